@@ -1,0 +1,121 @@
+#pragma once
+// File helpers shared by every reader and writer of a study.
+//
+// Study files were born on a case-insensitive file system: "ClimOtlk.$$$" and
+// "CLIMOTLK.$$$" are the same file, so every lookup goes through
+// FindCaseInsensitive / StudyFile. New files get the exact name the format
+// gives them.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaret {
+
+namespace fs = std::filesystem;
+
+// An input/output failure, naming the file (and the line when known).
+class EFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The existing file or directory whose name equals `path`'s last component
+// without regard to case, inside `path`'s directory; nullopt when none exists.
+// An exact match wins over others.
+std::optional<fs::path> FindCaseInsensitive(const fs::path& path);
+
+// The path of study file `name` in `dir`: the existing file of that name in
+// any case, or dir/name exactly as given when there is none (for creation).
+fs::path StudyFile(const fs::path& dir, std::string_view name);
+
+// True when a study file exists (in any case).
+bool StudyFileExists(const fs::path& dir, std::string_view name);
+
+// Deletes the study file (in any case) when it exists; false when deleting failed.
+bool DeleteStudyFile(const fs::path& dir, std::string_view name);
+
+// Case-insensitive wildcard match of a file name: '?' matches exactly one
+// character, '*' any run. "CLIMATE.???" matches "climate.ab1" but not
+// "CLIMATE.ABCD".
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+// Regular files in `dir` whose names match `pattern`, in directory order
+// sorted by name (byte order) so that results do not depend on the file system.
+std::vector<std::string> ListMatching(const fs::path& dir, std::string_view pattern);
+
+std::string ToUpper(std::string_view s);
+std::string ToLower(std::string_view s);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Replaces the whole file: writes a temporary file in the same directory and
+// renames it over the old one, so that a crash or a full disk never leaves
+// half a file where a whole one was. Returns false (and leaves the old file)
+// on failure.
+bool WriteFileAtomically(const fs::path& path, std::string_view content);
+// As above, throwing EFileError naming the file on failure.
+void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content);
+
+// Whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const fs::path& path);
+
+// A text file built in memory with CR LF line ends and then committed
+// atomically.
+class CrlfText {
+public:
+    CrlfText& Line(std::string_view s = {});
+    CrlfText& Append(std::string_view s); // text without ending the line
+    const std::string& Content() const { return text_; }
+    void CommitTo(const fs::path& path) const { WriteFileAtomicallyOrThrow(path, text_); }
+
+private:
+    std::string text_;
+};
+
+// Splits a text file into lines; accepts CR LF and LF (and a last line without
+// an end). Line numbers in errors are 1-based.
+std::vector<std::string> SplitLines(std::string_view content);
+
+// Reads a text file line by line and number by number, like the classic
+// readers do: blank-separated numbers that also run across line ends, and
+// whole lines. Every error names the file and the line.
+class TextReader {
+public:
+    TextReader(std::string fileLabel, std::string_view content);
+    static TextReader FromFile(const fs::path& path); // throws EFileError
+
+    bool AtEnd() const; // no more lines
+    bool AtEndOfNumbers(); // only blanks remain
+    int LineNumber() const { return line_ + 1; }
+    const std::string& FileLabel() const { return label_; }
+
+    // The rest of the current line (from the current column), then moves to
+    // the next line. Throws at end of file.
+    std::string ReadLine();
+    // The next blank-separated token, crossing line ends. Throws at end of file.
+    std::string ReadToken();
+    std::int32_t ReadInt();
+    std::int64_t ReadInt64();
+    float ReadSingle();
+    double ReadDouble();
+    long double ReadExtended();
+    // Moves to the start of the next line (discarding the rest of this one).
+    void SkipLine();
+
+    [[noreturn]] void Fail(std::string_view what) const;
+
+private:
+    std::string label_;
+    std::vector<std::string> lines_;
+    std::size_t line_ = 0;
+    std::size_t col_ = 0;
+};
+
+// Characters first..last (1-based, inclusive) of a line, as far as the line
+// reaches; empty when the line is shorter.
+std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
+
+} // namespace tessaret

@@ -1,0 +1,126 @@
+#include "foundation/profile.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/placement.h"
+#include "support/temp_dir.h"
+
+namespace tessaret {
+namespace {
+
+using testing::TempDir;
+
+TProfile At(const TempDir& dir, const std::string& section, const std::string& entry,
+            const std::string& def = "") {
+    TProfile p;
+    p.FileName = (dir / "ROZUZIZA.INI").string();
+    p.Section = section;
+    p.Entry = entry;
+    p.DefaultText = def;
+    return p;
+}
+
+TEST(Profile, MissingFileGivesDefaults) {
+    TempDir dir;
+    auto p = At(dir, "main", "SmallSignBoolean", "true");
+    EXPECT_EQ(p.Text(), "true");
+    EXPECT_TRUE(p.State());
+    p.DefaultText = "461";
+    EXPECT_EQ(p.Value(), 461);
+    p.Entry = "";
+    EXPECT_EQ(p.Text(), "");
+    EXPECT_FALSE(p.SetText("x"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI"));
+}
+
+TEST(Profile, ReadingRules) {
+    TempDir dir;
+    dir.Write("ROZUZIZA.INI", "[main]\r\nA=yes\r\nB=12\r\nC=TRUE\r\nD=1\r\nE=stray\r\nF=True \r\n");
+    struct Case {
+        const char* key;
+        bool state;
+        int value;
+    } cases[] = {{"A", true, 1}, {"B", false, 12}, {"C", true, 1}, {"D", true, 1}, {"E", false, 0}};
+    for (const auto& c : cases) {
+        auto p = At(dir, "main", c.key);
+        EXPECT_EQ(p.State(), c.state) << c.key;
+        EXPECT_EQ(p.Value(), c.value) << c.key;
+    }
+}
+
+TEST(Profile, WritesKeepUnrelatedContent) {
+    TempDir dir;
+    dir.Write("rozuziza.ini",
+              "; kept comment\r\n[Hand]\r\nPath=C:\\STUDY\\A,B\r\nZ=1\r\n[main]\r\nApplicationDirectory=/old\r\n");
+    auto p = At(dir, "main", "ApplicationDirectory");
+    ASSERT_TRUE(p.SetText("/new/study"));
+    p.Section = "locations";
+    p.Entry = "MainWindowLocX";
+    ASSERT_TRUE(p.SetValue(17));
+    p.Entry = "Flag";
+    ASSERT_TRUE(p.SetState(true));
+
+    // the file keeps its own name on a case-insensitive lookup
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI") &&
+                 !std::filesystem::equivalent(dir / "ROZUZIZA.INI", dir / "rozuziza.ini"));
+    const std::string text = dir.Read("rozuziza.ini");
+    EXPECT_NE(text.find("; kept comment"), std::string::npos);
+    EXPECT_NE(text.find("Path=C:\\STUDY\\A,B\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ApplicationDirectory=/new/study\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Flag=True\r\n"), std::string::npos);
+    EXPECT_LT(text.find("[Hand]"), text.find("[main]"));
+    EXPECT_EQ(At(dir, "locations", "MainWindowLocX").Value(), 17);
+}
+
+TEST(Profile, FailedWriteChangesNothing) {
+    TempDir dir;
+    TProfile p;
+    p.FileName = (dir / "missing-dir" / "X.INI").string();
+    p.Section = "main";
+    p.Entry = "K";
+    EXPECT_FALSE(p.SetText("v"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing-dir"));
+}
+
+TEST(Placement, CascadeDefaultsAndRemember) {
+    TempDir dir;
+    auto p = At(dir, "", "");
+    const ScreenMetrics screen{8, 30, 1024, 768};
+    const Rect owner{100, 50, 461, 168};
+    PositionPair pair;
+    Rect dlg = PlaceDialog(p, owner, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc", pair, screen);
+    EXPECT_EQ(dlg.left, 108);
+    EXPECT_EQ(dlg.top, 80);
+    PositionPair pair2;
+    Rect dlg2 = PlaceDialog(p, owner, Rect{0, 0, 200, 100}, 2, "EntrDirDlgLoc", pair2, screen);
+    EXPECT_EQ(dlg2.left, 116);
+    EXPECT_EQ(dlg2.top, 110);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI"));
+
+    // not moved: nothing written
+    RememberDialogPlace(p, owner, dlg, "ChngDirDlgLoc", pair);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI"));
+    // moved: the offset is stored and used by the next placement, also after the owner moved
+    dlg.left = 400;
+    RememberDialogPlace(p, owner, dlg, "ChngDirDlgLoc", pair);
+    EXPECT_EQ(At(dir, "locations", "ChngDirDlgLocX").Value(), 300);
+    EXPECT_EQ(dir.Read("ROZUZIZA.INI").find("ChngDirDlgLocY"), std::string::npos);
+    PositionPair fresh;
+    Rect again = PlaceDialog(p, Rect{0, 0, 461, 168}, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc", fresh, screen);
+    EXPECT_EQ(again.left, 300);
+    EXPECT_EQ(again.top, 30);
+}
+
+TEST(Placement, PulledBackOntoScreen) {
+    TempDir dir;
+    dir.Write("ROZUZIZA.INI", "[locations]\r\nXDlgLocX=1500\r\nXDlgLocY=-40\r\n");
+    auto p = At(dir, "", "");
+    PositionPair pair;
+    Rect dlg = PlaceDialog(p, Rect{10, 10, 400, 200}, Rect{0, 0, 300, 200}, 1, "XDlgLoc", pair,
+                           ScreenMetrics{8, 30, 800, 600});
+    EXPECT_EQ(dlg.left, 500);
+    EXPECT_EQ(dlg.top, 0);
+}
+
+} // namespace
+} // namespace tessaret
