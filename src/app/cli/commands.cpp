@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <cstdio>
+
 namespace tessaret::cli {
 
 namespace {
@@ -12,6 +14,8 @@ void SetExitCode(int code) { g_exitCode = code; }
 void RegisterCommands(CLI::App& app) {
     auto* version = app.add_subcommand("version", "print the program version");
     version->callback([] { std::puts("tessaret-cli 0.1.0"); });
+    RegisterClimateCommands(app);
+    RegisterEngineCommands(app);
 }
 
 } // namespace tessaret::cli

@@ -10,6 +10,11 @@ inline constexpr int kExitInternal = 70; // an internal or input/output error
 
 void RegisterCommands(CLI::App& app);
 
+// summary, convert-to-climate, convert-to-text (climate_commands.cpp)
+void RegisterClimateCommands(CLI::App& app);
+// weights, calculate, example (engine_commands.cpp)
+void RegisterEngineCommands(CLI::App& app);
+
 // The exit status the command that ran has set.
 int LastExitCode();
 void SetExitCode(int code);

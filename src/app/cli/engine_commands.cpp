@@ -1,0 +1,7 @@
+#include "cli/commands.h"
+
+namespace tessaret::cli {
+
+void RegisterEngineCommands(CLI::App& app) { (void)app; }
+
+} // namespace tessaret::cli
