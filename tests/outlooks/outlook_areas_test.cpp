@@ -1,0 +1,39 @@
+#include "outlooks/outlook_areas.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaret {
+namespace {
+
+using testing::TempDir;
+
+TEST(OutlookAreas, KnownAreasFromOutlookAndClimateFiles) {
+    TempDir dir;
+    for (const char* name : {"CLIMATE.DUB", "otlksets.val", "OTLKEC3x.val", "OTLKUSER.A1",
+                             "OTLKP610.NOT", "CLIMATE.TOOLONG", "OTLKSOLD.OLD", "ASCIDATA.ASC"}) {
+        dir.Write(name, "");
+    }
+    EXPECT_EQ(KnownOutlookAreas(dir.path()), (std::vector<std::string>{"DUB", "VAL"}));
+    dir.Write("OTLKUSER.A1B", "");
+    EXPECT_EQ(KnownOutlookAreas(dir.path()), (std::vector<std::string>{"A1B", "DUB", "VAL"}));
+}
+
+TEST(OutlookAreas, CurrentAreaFile) {
+    TempDir dir;
+    EXPECT_FALSE(ReadCurrentArea(dir.path()));
+    WriteCurrentArea(dir.path(), "DUB");
+    EXPECT_EQ(dir.Read("SNGLAREA.$$$"), "DUB\r\n");
+    EXPECT_EQ(ReadCurrentArea(dir.path()), "DUB");
+    // An area code becomes part of file names: nothing that leaves the directory.
+    for (const char* bad : {"../", "", "ABCD", "A B", "a/b"}) {
+        dir.Write("SNGLAREA.$$$", bad);
+        EXPECT_FALSE(ReadCurrentArea(dir.path())) << bad;
+    }
+    std::filesystem::remove(dir / "SNGLAREA.$$$");
+    dir.Write("sngLarea.$$$", " val \n");
+    EXPECT_EQ(ReadCurrentArea(dir.path()), "val");
+}
+
+} // namespace
+} // namespace tessaret
