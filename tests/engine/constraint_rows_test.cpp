@@ -1,6 +1,8 @@
 #include "engine/constraint_rows.h"
+#include "engine/distributions.h"
 #include "foundation/errors.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace tessaret {
@@ -149,6 +151,79 @@ TEST(Groups, RowOrderFollowsTheLowestPriorityMember) {
     EXPECT_THROW(OrderGroups({{2, 2}, {5, 1, 3}}, lineOfSlot, codeOfSlot), EInternalError);
     EXPECT_THROW(OrderGroups({{4}, {5, 1, 3, 2}}, lineOfSlot, codeOfSlot), EInternalError);
     EXPECT_THROW(OrderGroups({{1}, {9}}, lineOfSlot, codeOfSlot), EInternalError);
+}
+
+} // namespace
+} // namespace tessaret
+
+namespace tessaret {
+namespace {
+
+TEST(FitGroups, ExponentialGroupRequiresTheFittedMean) {
+    const PeriodSample sample = Sample(true);
+    WeightEquations t(40, 1, 0, 0, 1961, false, true);
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 400}));
+    std::vector<int> sizes{1};
+    ASSERT_TRUE(FitGroups(t, sizes, std::vector<int>{kDistributionExponential1}));
+    EXPECT_NEAR(t.RightHandSide(2), 20.0 / -std::log(0.4), 1e-3);
+    EXPECT_FLOAT_EQ(t.Coefficient(2, 1), 0.5f / 40);
+    EXPECT_FLOAT_EQ(t.Coefficient(2, 40), 20.0f / 40);
+}
+
+TEST(FitGroups, PointsAreOrderedByThresholdBeforeTheFit) {
+    const PeriodSample sample = Sample(true);
+    LpEquations t(40, true, 1961, 2);
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 300})); // (20, 0.7)
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 0, 333, 300}));    // (10, 0.3)
+    std::vector<int> sizes{2};
+    ASSERT_TRUE(FitGroups(t, sizes, std::vector<int>{kDistributionNormal2}));
+    EXPECT_NEAR(t.RightHandSide(2), 15.0, 1e-3);
+    const float m1 = t.RightHandSide(2);
+    EXPECT_GT(t.RightHandSide(3), 0.0f);
+    EXPECT_FLOAT_EQ(t.Coefficient(3, 1), (0.5f - m1) * (0.5f - m1) / 39);
+}
+
+TEST(FitGroups, LogarithmicKindsKeepValuesWithoutALogarithm) {
+    PeriodSample sample = Sample(true);
+    sample.SampleP[0] = 0;
+    WeightEquations t(40, 2, 0, 0, 1961, false, true);
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 0, 333, 300}));
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 300}));
+    std::vector<int> sizes{2};
+    ASSERT_TRUE(FitGroups(t, sizes, std::vector<int>{kDistributionLogNormal2}));
+    EXPECT_EQ(t.Coefficient(2, 1), 0.0f);
+    EXPECT_FLOAT_EQ(t.Coefficient(2, 40), static_cast<float>(std::log(20.0f)) / 40);
+}
+
+TEST(FitGroups, AFailedGroupKeepsItsRowsAndTheOthersAreFitted) {
+    const PeriodSample sample = Sample(true);
+    WeightEquations t(40, 4, 0, 0, 1961, false, true);
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 400})); // group 1: code 0
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 400})); // group 2: Ex1
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 0, 333, 300}));    // group 3: Ex1 with 2 points
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 300}));
+    std::vector<int> sizes{1, 1, 2};
+    EXPECT_FALSE(FitGroups(
+        t, sizes, std::vector<int>{0, kDistributionExponential1, kDistributionExponential1}));
+    EXPECT_EQ(sizes, (std::vector<int>{-1, 1, -2}));
+    EXPECT_EQ(t.Coefficient(2, 40), 20.0f);
+    EXPECT_FLOAT_EQ(t.RightHandSide(2), 0.6f);
+    EXPECT_FLOAT_EQ(t.Coefficient(3, 40), 0.5f);
+    EXPECT_EQ(t.Coefficient(5, 40), 20.0f);
+    EXPECT_EQ(FailedMembers(sizes, std::vector<int>{4, 1, 2, 3}), (std::vector<int>{4, 2, 3}));
+}
+
+TEST(FitGroups, OneYearGivesNoVarianceRow) {
+    PeriodSample sample = Sample(true);
+    sample.SampleP.resize(1);
+    sample.SampleCount = 1;
+    LpEquations t(1, true, 1961, 2);
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 0, 333, 300}));
+    ASSERT_TRUE(AddQuantileRow(t, sample, {13, 667, 1000, 300}));
+    std::vector<int> sizes{2};
+    EXPECT_FALSE(FitGroups(t, sizes, std::vector<int>{kDistributionNormal2}));
+    EXPECT_EQ(sizes[0], -2);
+    EXPECT_EQ(t.Coefficient(3, 1), 0.5f);
 }
 
 } // namespace
