@@ -14,8 +14,6 @@ namespace tessaret {
 
 namespace {
 
-constexpr std::array<std::string_view, kDistributionCodeCount> kShortNames = {
-    "XXX", "No2", "Ga2", "Ga3", "LN2", "LG2", "LG3", "Ex1", "DE2", "CS1"};
 constexpr std::array<int, kDistributionCodeCount> kPointCounts = {0, 2, 2, 3, 2, 2, 3, 1, 2, 1};
 
 // The kind's name in its error messages.
@@ -184,7 +182,8 @@ GammaParameters Gamma3Through(const DistributionPoint& p1, const DistributionPoi
 } // namespace
 
 std::string_view DistributionShortName(int code) {
-    return code >= 0 && code < kDistributionCodeCount ? kShortNames[code] : kShortNames[0];
+    // One table of short names for the whole program: the priority table's.
+    return DstrbtnShortName(code);
 }
 
 int DistributionPointCount(int code) {

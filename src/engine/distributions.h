@@ -43,6 +43,7 @@
 // Precision: points, parameters and moments are single precision; each
 // formula is evaluated in extended precision and rounded once when stored.
 // No fit returns a non-finite value: one would raise the kind's range error.
+#include "constraints/distribution_codes.h"
 #include "engine/special_functions.h"
 
 #include <array>
@@ -51,7 +52,7 @@
 
 namespace tessaret {
 
-constexpr int kDistributionCodeCount = 10; // codes 0..9
+constexpr int kDistributionCodeCount = kDstrbtnCodeCount; // codes 0..9
 
 enum DistributionCode : int {
     kDistributionUndefined = 0,
