@@ -16,20 +16,27 @@
 
 namespace tessaret {
 
+// Index of the first character after leading blanks and an optional sign.
+inline std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return i;
+}
+
 // Reads an integer as the classic Val does: leading blanks, an optional sign,
 // digits to the end of the text. errorPos = 0 on success, else the 1-based
 // position of the first offending character (1 for an empty text).
 template <std::integral T>
 T ValInteger(std::string_view text, int& errorPos) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const std::size_t i = SkipBlanksAndSign(text, negative);
     if (i >= text.size()) {
         errorPos = static_cast<int>(i) + 1;
         return 0;
@@ -70,15 +77,8 @@ T ValInteger(std::string_view text, int& errorPos) {
 // are refused: they never reach a table or a file.
 template <std::floating_point T>
 T ValReal(std::string_view text, int& errorPos) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const std::size_t i = SkipBlanksAndSign(text, negative);
     if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
         errorPos = static_cast<int>(i) + 1;
         return 0;
