@@ -325,7 +325,8 @@ TEST_P(RandomLp, OptimumAgreesWithGlpkAndAverageIsFeasible) {
     p.rhs.push_back(c.years);
     p.sense.push_back(RowSense::Equal);
     for (RandomRow& row : rows) {
-        const bool equality = moments || u(gen) < 0.3;
+        // Moment rows with a negative target become "at least" rows in the tableau.
+        const bool equality = u(gen) < (moments ? 0.6 : 0.3);
         const double at = Dot(row.a, w0);
         row.rhs = static_cast<float>(equality ? at : at + std::fabs(at) * 0.3 * u(gen));
         t.AddRow(row.a, equality, row.rhs);
