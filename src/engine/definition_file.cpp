@@ -84,7 +84,8 @@ std::string ThreeCharacters(const std::string& name) {
 }
 
 std::string ReadableEventLine(int entry, const ProbStatement& record, const std::string& line) {
-    std::string text(1, line.empty() || line[0] != '*' ? (line.empty() ? ' ' : line[0]) : '>');
+    const char first = line.empty() ? ' ' : line[0];
+    std::string text(1, first == '*' ? '>' : first);
     text += fmt::format("{:02d}", entry - 1);
     if (!IsCompositeEvent(record.Code)) {
         return text + line.substr(std::min<std::size_t>(3, line.size()), 56);

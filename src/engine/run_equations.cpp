@@ -34,9 +34,12 @@ RunEquations::RunEquations(RunRowsInput input, const UsableYearList& usable)
     if (m.In.LinearProgramming) {
         m.Lp.emplace(years, m.In.Distributions, usable.FirstUsableYear, n);
     } else {
+        // Parametric rows are equalities of group members only: no slack columns.
         std::vector<int> codes;
         for (const RowStatement& s : m.In.Lines) {
-            codes.push_back(s.Code);
+            if (!m.In.Distributions) {
+                codes.push_back(s.Code);
+            }
         }
         const SlackCounts slacks = CountSlacks(codes);
         m.Weights.emplace(years, n, slacks.strict, slacks.nonStrict, usable.FirstUsableYear,

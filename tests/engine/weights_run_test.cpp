@@ -179,5 +179,22 @@ TEST(ComputeWeights, GroupThatCannotBeFittedListsItsMembers) {
     EXPECT_EQ(s.Run().Code, kWeightsComputed);
 }
 
+// A parametric file lists only the grouped constraints with their slots in the
+// full ranked list: an ungrouped constraint ranked first leaves slot 1 empty.
+TEST(ComputeWeights, ParametricFileWithSlotsAfterAnUngroupedConstraint) {
+    Study s;
+    s.in.Distributions = true;
+    s.in.Ranked = {{Statement(4, 0, 333, 300), 1, 1, 0, 1, false},
+                   {Statement(13, 0, 333, 300), 1, 2, 1, 2, true},
+                   {Statement(13, 667, 1000, 300), 1, 3, 1, 3, true}};
+    s.in.GroupSizes = {2};
+    s.in.GroupMembers = {3, 2};
+    const WeightsRunResult r = s.Run();
+    EXPECT_EQ(r.Code, kWeightsComputed);
+    EXPECT_EQ(r.DefinedCount, 2);
+    EXPECT_EQ(Lines(s.dir.Read("VEZOZUVA.$$$"))[1],
+              "  Year /using met. otlk prob. constr: ABC02+ ABC03+");
+}
+
 } // namespace
 } // namespace tessaret
