@@ -257,12 +257,11 @@ ExponentialParameters FitExponential(const DistributionPoint& p) {
 GumbelParameters FitGumbel(const DistributionPoint& p1, const DistributionPoint& p2) {
     CheckRange({p1, p2}, 0.0f, kGumbel);
     // ln(-ln F) is the reduced variate -a (x - u) of each point.
-    const float y1 = static_cast<float>(std::log(-std::log(static_cast<ld>(p1.probability))));
-    const float y2 = static_cast<float>(std::log(-std::log(static_cast<ld>(p2.probability))));
-    const float a = static_cast<float>((static_cast<ld>(y1) - y2) /
-                                       (static_cast<ld>(p2.threshold) - p1.threshold));
-    const float u = static_cast<float>(p1.threshold + static_cast<ld>(y1) / a);
-    const float uCheck = static_cast<float>(p2.threshold + static_cast<ld>(y2) / a);
+    const ld y1 = std::log(-std::log(static_cast<ld>(p1.probability)));
+    const ld y2 = std::log(-std::log(static_cast<ld>(p2.probability)));
+    const float a = static_cast<float>((y1 - y2) / (static_cast<ld>(p2.threshold) - p1.threshold));
+    const float u = static_cast<float>(p1.threshold + y1 / a);
+    const float uCheck = static_cast<float>(p2.threshold + y2 / a);
     CheckAgreement(u, uCheck);
     const GumbelParameters d{u, a};
     RequireFinite({d.location, d.a}, kGumbel);
