@@ -53,12 +53,12 @@ struct CountingRow {
     float RightHandSide = 0;
 };
 
-CountingRow Counting(const PeriodSample& sample, const RowStatement& s, Relation relation,
+CountingRow Counting(const PeriodSample& sample, const RowStatement& s, RowRelation relation,
                      int years) {
     const SampleVariable v = VariableOfCode(s.Code);
     const ClassRange range = ClassBounds(s.LowerQuantProb, s.UpperQuantProb, sample.Reference(v),
                                          v == SampleVariable::Precipitation);
-    const bool outOfClass = relation == Relation::AtLeast || relation == Relation::Greater;
+    const bool outOfClass = relation == RowRelation::AtLeast || relation == RowRelation::Greater;
     CountingRow row;
     row.Years.reserve(static_cast<std::size_t>(years));
     for (float x : sample.Sample(v)) {
@@ -76,7 +76,7 @@ bool AddStatementRow(WeightEquations& table, const PeriodSample& sample,
     if (!Acceptable(statement, sample, table.YearCount())) {
         return false;
     }
-    const Relation relation = RelationOfCode(statement.Code);
+    const RowRelation relation = RelationOfCode(statement.Code);
     const CountingRow row = Counting(sample, statement, relation, table.YearCount());
     table.AddRow(row.Years, SlackOfRelation(relation), row.RightHandSide);
     return true;
@@ -88,9 +88,9 @@ bool AddStatementRow(LpEquations& table, const PeriodSample& sample,
         return false;
     }
     // The linear program does not tell strict from non-strict relations.
-    const Relation relation = RelationOfCode(statement.Code);
+    const RowRelation relation = RelationOfCode(statement.Code);
     const CountingRow row = Counting(sample, statement, relation, table.YearCount());
-    table.AddRow(row.Years, relation == Relation::Equal, row.RightHandSide);
+    table.AddRow(row.Years, relation == RowRelation::Equal, row.RightHandSide);
     return true;
 }
 
@@ -103,7 +103,7 @@ struct QuantilePoint {
 };
 
 bool QuantileAcceptable(const RowStatement& s, const PeriodSample& sample, int years) {
-    return Acceptable(s, sample, years) && RelationOfCode(s.Code) == Relation::Equal &&
+    return Acceptable(s, sample, years) && RelationOfCode(s.Code) == RowRelation::Equal &&
            (s.LowerQuantProb == 0 || s.UpperQuantProb == Scale());
 }
 

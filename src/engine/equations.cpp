@@ -7,35 +7,35 @@
 
 namespace tessaret {
 
-Relation RelationOfCode(int typeCode) {
+RowRelation RelationOfCode(int typeCode) {
     switch (typeCode) {
     case 1:
     case 11:
-        return Relation::Less;
+        return RowRelation::Less;
     case 2:
     case 12:
-        return Relation::AtMost;
+        return RowRelation::AtMost;
     case 3:
     case 13:
-        return Relation::Equal;
+        return RowRelation::Equal;
     case 4:
     case 14:
-        return Relation::AtLeast;
+        return RowRelation::AtLeast;
     case 5:
     case 15:
-        return Relation::Greater;
+        return RowRelation::Greater;
     default:
-        return Relation::Invalid;
+        return RowRelation::Invalid;
     }
 }
 
-SlackKind SlackOfRelation(Relation r) {
+SlackKind SlackOfRelation(RowRelation r) {
     switch (r) {
-    case Relation::Less:
-    case Relation::Greater:
+    case RowRelation::Less:
+    case RowRelation::Greater:
         return SlackKind::Strict;
-    case Relation::AtMost:
-    case Relation::AtLeast:
+    case RowRelation::AtMost:
+    case RowRelation::AtLeast:
         return SlackKind::NonStrict;
     default:
         return SlackKind::None;

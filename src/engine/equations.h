@@ -38,13 +38,13 @@ inline constexpr int MaxConstraints = 100; // constraint slots
 
 // Relation class of a constraint's type code: 1, 11 "<"; 2, 12 "<="; 3, 13 "=";
 // 4, 14 ">="; 5, 15 ">".
-enum class Relation { Less, AtMost, Equal, AtLeast, Greater, Invalid };
-Relation RelationOfCode(int typeCode);
+enum class RowRelation { Less, AtMost, Equal, AtLeast, Greater, Invalid };
+RowRelation RelationOfCode(int typeCode);
 
 // How the slack of a least-squares row is signed: none for "=", a non-strict slack
 // (>= 0) for "<=" and ">=", a strict one (> 0) for "<" and ">".
 enum class SlackKind { None, NonStrict, Strict };
-SlackKind SlackOfRelation(Relation r);
+SlackKind SlackOfRelation(RowRelation r);
 
 struct SlackCounts {
     int strict = 0;    // codes 1, 5, 11, 15

@@ -69,8 +69,8 @@ TEST(Equations, RelationCodesAndSlackCounts) {
     const SlackCounts counts = CountSlacks(codes);
     EXPECT_EQ(counts.strict, 4);
     EXPECT_EQ(counts.nonStrict, 4);
-    EXPECT_EQ(RelationOfCode(14), Relation::AtLeast);
-    EXPECT_EQ(RelationOfCode(6), Relation::Invalid);
+    EXPECT_EQ(RelationOfCode(14), RowRelation::AtLeast);
+    EXPECT_EQ(RelationOfCode(6), RowRelation::Invalid);
 }
 
 } // namespace
