@@ -208,10 +208,13 @@ bool AgencyChoice::IsConsistent() const {
         if (held > KindSlotCount(kind)) {
             return false;
         }
+        std::array<bool, kSlotCapacity + 1> placed{};
         for (int p = KindEnd[k - 1] + 1; p <= KindEnd[k]; ++p) {
-            if (PositionSlot[p] < 1 || PositionSlot[p] > KindSlotCount(kind)) {
+            const int slot = PositionSlot[p];
+            if (slot < 1 || slot > KindSlotCount(kind) || placed[static_cast<std::size_t>(slot)]) {
                 return false;
             }
+            placed[static_cast<std::size_t>(slot)] = true;
         }
     }
     return true;

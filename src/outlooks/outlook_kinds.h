@@ -104,8 +104,8 @@ struct AgencyChoice {
 
     // The tables can be used as they are: KindEnd runs from 0 to 100 without
     // decreasing, no kind holds more positions than it has slots, the ensemble
-    // kinds hold none, and every position names a slot its kind has (user
-    // positions 1, 2, 3, ...). Readers of stored choices check this.
+    // kinds hold none, and every position names a slot its kind has, once
+    // (user positions 1, 2, 3, ...). Readers of stored choices check this.
     bool IsConsistent() const;
 
     friend bool operator==(const AgencyChoice&, const AgencyChoice&) = default;

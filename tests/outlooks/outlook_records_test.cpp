@@ -176,6 +176,8 @@ TEST(AgencyChoice, FactoryDefaultsPlaceEveryKind) {
     broken = c;
     broken.PositionSlot[57] = 5; // kind 3 has 4 slots
     EXPECT_FALSE(broken.IsConsistent());
+    broken.PositionSlot[57] = 4; // slot 4 twice
+    EXPECT_FALSE(broken.IsConsistent());
 }
 
 TEST(AgencyChoice, FillingPositionsCopiesSlotsAndUserStatements) {
