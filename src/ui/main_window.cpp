@@ -13,6 +13,7 @@
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "ui/selection_dialogs.h"
+#include "ui/simulation_dlg.h"
 #include "ui/zip_archive.h"
 
 namespace tessaret::ui {
@@ -311,7 +312,7 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
 void TMainWindow::OutlooksClick() { ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks"); }
 
 void TMainWindow::SimulationsClick() {
-    ModuleNotAvailable("SimulationSettingsDlgLoc", "simulation settings");
+    RunSimulationModule(owner_, paths_.configDir);
     Refresh();
 }
 
