@@ -65,6 +65,8 @@ TSimulationDlg::TSimulationDlg(const fs::path& programDir, const fs::path& study
     red.setColor(QPalette::WindowText, QColor(200, 0, 0));
     WindowPane->setPalette(red);
     layout->addWidget(Scroller, 1);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    Scroller->setMinimumSize(0, 0);
     Scroller->viewport()->installEventFilter(this);
 }
 
@@ -89,6 +91,8 @@ void TSimulationDlg::Open() {
 void TSimulationDlg::ApplyModeSize() {
     const WindowPlace place = module_->ModePlace();
     switching_ = true;
+    // Display mode 0 is the caption and the menu bar alone.
+    Scroller->setVisible(module_->DisplayMode() == 1);
     resize(std::max(160, place.w), std::max(MenuBar->sizeHint().height(), place.h));
     switching_ = false;
 }
