@@ -29,6 +29,7 @@
 // Dialog position keys, all level 1 relative to this window: see the
 // constants below.
 #include "climate/simulation_settings.h"
+#include "climate/study_summary.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/placement.h"
@@ -72,11 +73,6 @@ struct SimulationMenuItem {
 struct SimulationMenu {
     std::string caption;
     std::vector<SimulationMenuItem> items;
-};
-
-struct PaneRow {
-    std::string caption; // "Forecast Start Date:" ...
-    std::string value;
 };
 
 class TSimulationModule {
