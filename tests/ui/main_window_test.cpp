@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "climate/simulate_file.h"
+#include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "ui/selection_dialogs.h"
 #include "support/temp_dir.h"
@@ -74,16 +75,6 @@ protected:
     fs::path program, study;
 };
 
-TEST(MainWindowText, LongDirectoriesAreShortenedTo45Characters) {
-    const std::string sixty = "/home/forecaster/studies/ireland/winter-outlooks/2025/dublin"; // 60
-    ASSERT_EQ(sixty.size(), 60u);
-    const std::string shown = ShortenedDirectory(sixty);
-    EXPECT_EQ(shown.size(), 45u);
-    EXPECT_EQ(shown, "/ho..." + sixty.substr(21));
-    EXPECT_EQ(ShortenedDirectory("/Home/Study"), "/home/study");
-    EXPECT_EQ(ShortenedDirectory(std::string(45, 'A')), std::string(45, 'a'));
-}
-
 TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     SimulateFileContents c;
     c.Areas = {"ABC", "DEF", "GHI", "JKL", "MNO", "PQR", "STU", "VWX"};
@@ -101,7 +92,7 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     TMainWindow window(ProgramPaths::In(program));
     EXPECT_EQ(fs::current_path(), study);
     ASSERT_TRUE(window.SummaryReadable());
-    EXPECT_EQ(window.RowValues[0]->text().toStdString(), ShortenedDirectory(study.string()));
+    EXPECT_EQ(window.RowValues[0]->text().toStdString(), DirectoryText(study.string()));
     EXPECT_EQ(window.RowValues[1]->text().toStdString(), "abc def ghi jkl mno pqr stu vwx ");
     EXPECT_EQ(window.RowValues[2]->text().toStdString(), "1 Mar 2002");
     EXPECT_EQ(window.RowValues[3]->text().toStdString(), "29 Feb");
@@ -135,6 +126,17 @@ TEST_F(MainWindowTest, UnreadableSettingsShowOnlyTheDirectoryAndAnApplicationErr
     window.InstructionsClick();
     EXPECT_EQ(shown.caption, "Application Error");
     EXPECT_EQ(shown.text, "Choose a directory with valid application information.");
+}
+
+TEST_F(MainWindowTest, ALongStudyPathIsShortenedInThePaneButNotInTheCaption) {
+    const fs::path deep = study / "Winter-Outlooks" / "Ireland" / "Dublin-Airport-Station";
+    fs::create_directories(deep);
+    Remember(deep);
+    TMainWindow window(ProgramPaths::In(program));
+    const std::string lower = tessaret::ToLower(deep.string());
+    ASSERT_GT(lower.size(), 45u);
+    EXPECT_EQ(window.RowValues[0]->text().toStdString(), lower.substr(0, 3) + "..." + lower.substr(lower.size() - 39));
+    EXPECT_EQ(window.windowTitle().toStdString(), "Riraduziri Tessaret - [" + lower + "/]");
 }
 
 TEST_F(MainWindowTest, AVanishedStudyFallsBackToTheProgramDirectory) {
