@@ -1,7 +1,9 @@
 // Pictures of every window for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory.
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -138,6 +140,22 @@ TEST_F(Grabs, Windows) {
     QApplication::processEvents();
     menu->grab().save(QString::fromStdString((out / "simulation_menu.png").string()));
     menu->hide();
+    // A study edited and saved through the window, kept for the command-line
+    // tool to read back.
+    testing::ModalScript script;
+    script.Then([](QWidget* w) {
+        auto* pick = testing::As<TPickAppDlg>(w);
+        pick->Boxes.at(0)->setChecked(false);
+        pick->OKBtn->click();
+    });
+    sim.Run(SimulationCommand::SelectAreas);
+    sim.Run(SimulationCommand::SaveInformation);
+    EXPECT_TRUE(script.Done());
+    const fs::path kept = out / "study";
+    fs::create_directories(kept);
+    for (const auto& entry : fs::directory_iterator(study.path())) {
+        fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
     sim.hide();
     fs::current_path(fs::temp_directory_path());
 }
