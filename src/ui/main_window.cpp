@@ -1,5 +1,12 @@
 #include "ui/main_window.h"
 
+#include "climate/study_summary.h"
+#include "foundation/files.h"
+#include "foundation/fixed_point.h"
+#include "ui/selection_dialogs.h"
+#include "ui/simulation_dlg.h"
+#include "ui/zip_archive.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,24 +17,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "foundation/files.h"
-#include "foundation/fixed_point.h"
-#include "ui/selection_dialogs.h"
-#include "ui/zip_archive.h"
-
 namespace tessaret::ui {
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInstructions =
-    "Check, select, or reselect all entries under \"Simulations\" and \"Outlooks\"; then determine weights "
-    "under \"Weights\".";
-constexpr const char* kNoApplication = "Choose a directory with valid application information.";
 constexpr int kCaptionWidth = 153;
-constexpr int kMaxAreasShown = 63;
-const char* const kRowCaptions[6] = {"Current Directory:",    "Current Applications:", "Forecast Start Date:",
-                                     "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
+const char* const kRowCaptions[6] = {
+    "Current Directory:",     "Current Applications:", "Forecast Start Date:",
+    "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
 
 std::string CurrentDirectory() {
     std::error_code ec;
@@ -48,16 +46,10 @@ std::string WithTrailingSlash(const std::string& dir) {
     return !dir.empty() && dir.back() == '/' ? dir : dir + "/";
 }
 
-int RowHeight(const QWidget* w) { return std::max(16, w->fontMetrics().height() + 2); }
-} // namespace
-
-std::string ShortenedDirectory(const std::string& directory) {
-    const std::string lower = ToLower(directory);
-    if (lower.size() <= 45) {
-        return lower;
-    }
-    return lower.substr(0, 3) + "..." + lower.substr(lower.size() - 39);
+int RowHeight(const QWidget* w) {
+    return std::max(16, w->fontMetrics().height() + 2);
 }
+} // namespace
 
 TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
     : QMainWindow(parent), paths_(std::move(paths)), owner_(profile_, this) {
@@ -97,9 +89,12 @@ TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
     QMenu* application = menuBar()->addMenu("&Application");
-    SetDirectoryItem = application->addAction("&Set Directory...", this, &TMainWindow::SetDirectoryClick);
-    SetUpExampleItem = application->addAction("Set Up &Example...", this, &TMainWindow::SetUpExampleClick);
-    UseSmallSymbolsItem = application->addAction("&Use Small Symbols", this, &TMainWindow::UseSmallSymbolsClick);
+    SetDirectoryItem =
+        application->addAction("&Set Directory...", this, &TMainWindow::SetDirectoryClick);
+    SetUpExampleItem =
+        application->addAction("Set Up &Example...", this, &TMainWindow::SetUpExampleClick);
+    UseSmallSymbolsItem =
+        application->addAction("&Use Small Symbols", this, &TMainWindow::UseSmallSymbolsClick);
     UseSmallSymbolsItem->setCheckable(true);
     application->addSeparator();
     QuitItem = application->addAction("&Quit", this, &QWidget::close);
@@ -133,9 +128,10 @@ void TMainWindow::BuildPanels() {
         buttons->addWidget(b);
         return b;
     };
-    OutlooksBtn = makeButton("&Outlooks", "enter meteorology outlooks", &TMainWindow::OutlooksClick);
-    SimulationsBtn =
-        makeButton("&Simulations", "set derivative outlook parameters", &TMainWindow::SimulationsClick);
+    OutlooksBtn =
+        makeButton("&Outlooks", "enter meteorology outlooks", &TMainWindow::OutlooksClick);
+    SimulationsBtn = makeButton("&Simulations", "set derivative outlook parameters",
+                                &TMainWindow::SimulationsClick);
     WeightsBtn = makeButton("&Weights", "compute derivative weights", &TMainWindow::WeightsClick);
     buttons->addStretch(1);
     column->addWidget(top);
@@ -178,34 +174,23 @@ void TMainWindow::Refresh() {
         summaryReadable_ = false; // a damaged file reads as no settings at all
     }
     instructionIsError_ = !summaryReadable_;
-    instruction_ = summaryReadable_ ? kInstructions : kNoApplication;
+    instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
     RefreshPane();
     setWindowTitle(QStr(std::string(kMainTitle) + " - [" + WithTrailingSlash(ToLower(dir)) + "]"));
 }
 
 void TMainWindow::RefreshPane() {
-    RowValues[0]->setText(QStr(ShortenedDirectory(CurrentDirectory())));
-    for (int i = 1; i < 6; ++i) {
-        RowCaptions[i]->setVisible(summaryReadable_);
-        RowValues[i]->setVisible(summaryReadable_);
+    const auto rows = StudySummaryRows(CurrentDirectory(), summaryReadable_ ? &summary_ : nullptr);
+    for (std::size_t i = 0; i < RowValues.size(); ++i) {
+        const bool shown = i < rows.size();
+        RowCaptions[i]->setVisible(shown);
+        RowValues[i]->setVisible(shown);
+        RowValues[i]->setText(shown ? QStr(rows[i].value) : QString());
     }
-    if (!summaryReadable_) {
-        return;
-    }
-    std::string areas;
-    const int shown = std::min<int>(static_cast<int>(summary_.Areas.size()), kMaxAreasShown);
-    for (int i = 0; i < shown; ++i) {
-        areas += ToLower(summary_.Areas[i]) + " ";
-    }
-    RowValues[1]->setText(QStr(areas));
-    RowValues[2]->setText(QStr(DateText(summary_.ForecastStart)));
-    RowValues[3]->setText(QStr(DayMonthText(summary_.HistStartDay, summary_.HistStartMonth)));
-    RowValues[4]->setText(QString::number(summary_.ForecastLength));
-    RowValues[5]->setText(QString::number(summary_.ListedYears));
 }
 
-int TMainWindow::Message(const std::string& key, const std::string& caption, const std::string& text,
-                         Symbol symbol, int buttons) {
+int TMainWindow::Message(const std::string& key, const std::string& caption,
+                         const std::string& text, Symbol symbol, int buttons) {
     QtMessageBox box(owner_);
     return box.Show(key, caption, text, symbol, buttons);
 }
@@ -229,8 +214,8 @@ void TMainWindow::SetUpExampleClick() {
     const fs::path folder = paths_.dataDir / "EXAMPLES DATA";
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        Message("InformationDlgLoc", "No Directory", "Cannot find " + folder.string() + " directory.",
-                Symbol::Exclamation);
+        Message("InformationDlgLoc", "No Directory",
+                "Cannot find " + folder.string() + " directory.", Symbol::Exclamation);
         ChangeDirectory(remembered);
         return;
     }
@@ -259,7 +244,8 @@ void TMainWindow::SetUpExampleClick() {
     const fs::path archive = folder / archives[choice - 1].second;
     const int entries = CountZipEntries(archive);
     if (entries == 0) {
-        Message("InformationDlgLoc", "No Files", "No files in " + archive.string(), Symbol::Exclamation);
+        Message("InformationDlgLoc", "No Files", "No files in " + archive.string(),
+                Symbol::Exclamation);
         return;
     }
     const fs::path target = paths_.dataDir / "EXAMPLE";
@@ -269,14 +255,14 @@ void TMainWindow::SetUpExampleClick() {
         // Never follow a link out of the example folder: what is deleted
         // below must lie inside it.
         if (fs::is_symlink(target, ec)) {
-            Message("InformationDlgLoc", "No Directory", "Cannot use " + target.string() + " directory.",
-                    Symbol::StopHand);
+            Message("InformationDlgLoc", "No Directory",
+                    "Cannot use " + target.string() + " directory.", Symbol::StopHand);
             return;
         }
         fs::create_directories(target, ec);
         if (!fs::is_directory(target, ec)) {
-            Message("InformationDlgLoc", "No Directory", "Cannot find " + target.string() + " directory.",
-                    Symbol::Exclamation);
+            Message("InformationDlgLoc", "No Directory",
+                    "Cannot find " + target.string() + " directory.", Symbol::Exclamation);
             return;
         }
         for (const auto& entry : fs::directory_iterator(target, ec)) {
@@ -286,8 +272,8 @@ void TMainWindow::SetUpExampleClick() {
         result = ExtractZip(archive, target);
     }
     const int n = result.extracted;
-    const std::string count =
-        std::to_string(n) + " file" + (n == 1 ? "" : "s") + " extracted into subdirectory \"EXAMPLE.\"";
+    const std::string count = std::to_string(n) + " file" + (n == 1 ? "" : "s") +
+                              " extracted into subdirectory \"EXAMPLE.\"";
     if (result.failed > 0) {
         // A damaged archive is not a successful set-up: say so, and stay in
         // the study the user was working in.
@@ -308,36 +294,46 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
             Symbol::Information);
 }
 
-void TMainWindow::OutlooksClick() { ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks"); }
+void TMainWindow::OutlooksClick() {
+    ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks");
+}
 
 void TMainWindow::SimulationsClick() {
-    ModuleNotAvailable("SimulationSettingsDlgLoc", "simulation settings");
+    RunSimulationModule(owner_, paths_.configDir);
     Refresh();
 }
 
-void TMainWindow::WeightsClick() { ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights"); }
+void TMainWindow::WeightsClick() {
+    ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights");
+}
 
 void TMainWindow::InstructionsClick() {
-    Message("InstructionsDlgLoc", instructionIsError_ ? "Application Error" : "Instructions", instruction_,
-            Symbol::Information);
+    Message("InstructionsDlgLoc", instructionIsError_ ? "Application Error" : "Instructions",
+            instruction_, Symbol::Information);
 }
 
 void TMainWindow::UnZipCreditsClick() {
-    Message("ZipMessageDlgLoc", "UnZip Software Credits",
-            "The example archives are read with libzip, a C library for reading, creating and modifying zip "
-            "archives, by Dieter Baron and Thomas Klausner, published under a three-clause BSD licence.\r\r"
-            "Its source is published at https://libzip.org/ and https://github.com/nih-at/libzip; the "
-            "decompression itself is done by zlib (https://zlib.net/).",
-            Symbol::Information);
+    Message(
+        "ZipMessageDlgLoc", "UnZip Software Credits",
+        "The example archives are read with libzip, a C library for reading, creating and "
+        "modifying zip "
+        "archives, by Dieter Baron and Thomas Klausner, published under a three-clause BSD "
+        "licence.\r\r"
+        "Its source is published at https://libzip.org/ and https://github.com/nih-at/libzip; the "
+        "decompression itself is done by zlib (https://zlib.net/).",
+        Symbol::Information);
 }
 
 void TMainWindow::AboutClick() {
-    const std::string where =
-        paths_.fallback ? "Settings are kept in " + paths_.configDir.string() + ", examples in " +
-                              paths_.dataDir.string() + " (the program's directory cannot be written)."
-                        : "Settings and examples are kept in the program's directory " + paths_.configDir.string() + ".";
+    const std::string where = paths_.fallback
+                                  ? "Settings are kept in " + paths_.configDir.string() +
+                                        ", examples in " + paths_.dataDir.string() +
+                                        " (the program's directory cannot be written)."
+                                  : "Settings and examples are kept in the program's directory " +
+                                        paths_.configDir.string() + ".";
     Message("AboutMessageDlgLoc", "About Riraduziri Tessaret",
-            "Riraduziri Tessaret: weights for ensemble forecasts from historical weather.\r\rVersion 0.1.0\r"
+            "Riraduziri Tessaret: weights for ensemble forecasts from historical "
+            "weather.\r\rVersion 0.1.0\r"
             "Made by the Tessaret developers.\r\r" +
                 where,
             Symbol::Agency);
@@ -348,8 +344,8 @@ void TMainWindow::WritePlace() {
         return;
     }
     const QRect frame = frameGeometry();
-    WriteWindowPlace(profile_, "MainWindowLoc", "W", "H", WindowPlace{frame.x(), frame.y(), width(), height()},
-                     lastPlace_);
+    WriteWindowPlace(profile_, "MainWindowLoc", "W", "H",
+                     WindowPlace{frame.x(), frame.y(), width(), height()}, lastPlace_);
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {

@@ -1,11 +1,11 @@
 #include "ui/program_paths.h"
 
+#include "foundation/profile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include "foundation/profile.h"
 
 namespace tessaret::ui {
 
