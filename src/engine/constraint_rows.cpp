@@ -4,6 +4,7 @@
 #include "foundation/fixed_point.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 
@@ -31,9 +32,14 @@ bool Acceptable(const RowStatement& s, const PeriodSample& sample, int years) {
         return false;
     }
     const SampleVariable v = VariableOfCode(s.Code);
+    auto finite = [](const std::vector<float>& values) {
+        return std::all_of(values.begin(), values.end(), [](float x) { return std::isfinite(x); });
+    };
+    // A value that is not a number would enter the row unnoticed: refuse it.
     return years > 0 && sample.RefCount >= 2 && sample.Has(v) &&
            static_cast<int>(sample.Sample(v).size()) == years &&
-           static_cast<int>(sample.Reference(v).size()) >= 2;
+           static_cast<int>(sample.Reference(v).size()) >= 2 && finite(sample.Sample(v)) &&
+           finite(sample.Reference(v));
 }
 
 float FractionOfYears(std::int32_t probability, int years) {

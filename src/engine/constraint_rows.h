@@ -9,6 +9,7 @@
 // distribution of X; the fitted distribution's moments become the right-hand
 // sides of the group's moment rows.
 #include "engine/equations.h"
+#include "engine/row_inputs.h"
 #include "engine/samples.h"
 
 #include <cstdint>
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace tessaret {
-
-// The fields of a constraint that its rows use.
-struct RowStatement {
-    int Code = 0; // 1..5 temperature, 11..15 precipitation
-    std::int32_t LowerQuantProb = 0;
-    std::int32_t UpperQuantProb = 0;
-    std::int32_t Probability = 0;
-};
 
 // The variable of a statement or event type code: temperature for 1..10 (and
 // event types 1, 101), precipitation otherwise.
@@ -42,12 +35,6 @@ bool AddStatementRow(LpEquations& table, const PeriodSample& sample, const RowSt
 bool AddQuantileRow(WeightEquations& table, const PeriodSample& sample,
                     const RowStatement& statement);
 bool AddQuantileRow(LpEquations& table, const PeriodSample& sample, const RowStatement& statement);
-
-// Distribution groups as the definition file gives them.
-struct GroupTable {
-    std::vector<int> Sizes;   // per group, 1..3
-    std::vector<int> Members; // constraint slots, group after group
-};
 
 // The groups in row order: by ascending largest definition-file line among
 // their members (the group whose lowest-priority member ranks highest first).

@@ -65,6 +65,7 @@ struct Condition {
     std::vector<double> c;
     double b = 0;
     bool equality = false;
+    int bound = -1;   // x[bound] >= 0 when set (c is then the unit vector)
     double norm2 = 0; // |c|^2
     double tol = 0;   // violation accepted as rounding
 };
@@ -103,7 +104,7 @@ public:
                 if (k.equality || inActive_[i]) {
                     continue;
                 }
-                const double s = dot(k.c, x_) - k.b;
+                const double s = k.bound >= 0 ? x_[k.bound] : dot(k.c, x_) - k.b;
                 if (s < -k.tol && s / std::sqrt(k.norm2) < worst) {
                     worst = s / std::sqrt(k.norm2);
                     p = static_cast<int>(i);
@@ -154,6 +155,10 @@ private:
             }
             const int q = static_cast<int>(active_.size());
             for (int i = 0; i < n_; ++i) {
+                if (k.bound >= 0) {
+                    d[i] = J(k.bound, i) * sign; // J^T of a unit vector: one row of J
+                    continue;
+                }
                 double v = 0;
                 for (int l = 0; l < n_; ++l) {
                     v += J(l, i) * np[l];
@@ -335,6 +340,7 @@ std::vector<Condition> ConditionsOf(const WeightEquations& t, const std::vector<
             Condition k;
             k.c.assign(nYears, 0.0);
             k.c[j - 1] = 1.0;
+            k.bound = j - 1;
             out.push_back(std::move(k));
         }
     }
@@ -402,20 +408,44 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
         }
     }
 
-    std::vector<double> w(nYears, 1.0);
-    while (true) {
-        std::vector<double> x(nYears, 1.0);
-        ClosestPoint problem(nYears, ConditionsOf(table, kept));
-        if (problem.Solve(x) && StrictVariablesPositive(table, kept, x)) {
-            w = x;
-            break;
+    // The closest point meeting the first `count` kept constraints (and the sum row).
+    auto solve = [&](std::size_t count, std::vector<double>& x) {
+        const std::vector<int> rows(kept.begin(), kept.begin() + 1 + count);
+        x.assign(nYears, 1.0);
+        ClosestPoint problem(nYears, ConditionsOf(table, rows));
+        return problem.Solve(x);
+    };
+    // Constraints go from the lowest priority upward until the rest can be met and
+    // every strict variable is positive. Fewer constraints can always be met when more
+    // can, so the largest feasible prefix is found by bisection; from there the strict
+    // condition is tested one drop at a time.
+    std::size_t count = kept.size() - 1;
+    std::vector<double> w;
+    bool feasible = solve(count, w);
+    if (!feasible) {
+        std::size_t lo = 0, hi = count; // the sum row alone is always met
+        std::vector<double> x;
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (solve(mid, x)) {
+                lo = mid;
+            } else {
+                hi = mid;
+            }
         }
-        if (kept.size() == 1) {
-            // The sum row alone has the solution 1 for every year.
-            break;
-        }
-        kept.pop_back(); // the lowest-priority constraint still in the problem
+        count = lo;
+        feasible = solve(count, w);
     }
+    while (count > 0 &&
+           !(feasible && StrictVariablesPositive(
+                             table, std::vector<int>(kept.begin(), kept.begin() + 1 + count), w))) {
+        --count;
+        feasible = solve(count, w);
+    }
+    if (count == 0 && !(feasible && StrictVariablesPositive(table, {1}, w))) {
+        w.assign(nYears, 1.0); // the sum row alone: 1 for every year
+    }
+    kept.resize(count + 1);
 
     for (int j = 1; j <= nYears; ++j) {
         result.weights[j] = static_cast<float>(w[j - 1]);

@@ -247,28 +247,33 @@ bool TaLinearProgrammingSolution::Pivot(int q, int e) {
         if (row[e - 1] == 0.0L) {
             continue;
         }
-        bool finite = std::isfinite(f);
-        for (int k : nonZero_) {
-            row[k - 1] -= pivotRow[k - 1] * f;
-        }
-        row[e - 1] = 0.0L;
+        // Any infinity or NaN of the row shows in the sum of its changed entries.
+        long double check = f;
         if (!flushed_[i]) {
+            for (int k : nonZero_) {
+                row[k - 1] -= pivotRow[k - 1] * f;
+            }
+            row[e - 1] = 0.0L;
             // First change of this row: every entry is cleared of dust once.
             flushed_[i] = true;
             for (int k = 0; k < cols_; ++k) {
                 if (std::fabs(row[k]) < Dust) {
                     row[k] = 0.0L;
                 }
-                finite = finite && std::isfinite(row[k]);
+                check += row[k];
             }
         } else {
             for (int k : nonZero_) {
-                if (std::fabs(row[k - 1]) < Dust) {
-                    row[k - 1] = 0.0L;
+                long double v = row[k - 1] - pivotRow[k - 1] * f;
+                if (std::fabs(v) < Dust) {
+                    v = 0.0L;
                 }
-                finite = finite && std::isfinite(row[k - 1]);
+                row[k - 1] = v;
+                check += v;
             }
+            row[e - 1] = 0.0L;
         }
+        const bool finite = std::isfinite(check);
         if (!finite) {
             SetStatus(LpArithmetic);
             return false;

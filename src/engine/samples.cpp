@@ -1,7 +1,9 @@
 #include "engine/samples.h"
 
+#include "climate/climate_file.h"
 #include "foundation/dates.h"
 #include "foundation/errors.h"
+#include "foundation/files.h"
 #include "foundation/fixed_point.h"
 
 #include <algorithm>
@@ -109,6 +111,47 @@ PeriodSample& SampleTable::operator[](int n) {
 
 const PeriodSample& SampleTable::operator[](int n) const {
     return const_cast<SampleTable&>(*this)[n];
+}
+
+namespace {
+
+class SeriesDays : public ClimateDays {
+public:
+    SeriesDays(TClimateSeries series, std::string label)
+        : series_(std::move(series)), label_(std::move(label)) {}
+    std::int32_t FirstDay() const override { return series_.First(); }
+    std::int32_t LastDay() const override { return series_.Last(); }
+    void SumDays(std::int32_t d1, std::int32_t d2, float& sumT, float& sumP) const override {
+        if (!series_.Contains(d1) || !series_.Contains(d2)) {
+            throw EFileError(label_ + ": days " + DateText(TDate{d1}) + " to " +
+                             DateText(TDate{d2}) + " lie outside the record");
+        }
+        sumT = 0;
+        sumP = 0;
+        for (std::int32_t d = d1; d <= d2; ++d) {
+            const ClimateValues v = series_.Day(d);
+            sumT += static_cast<float>(v.Temperature);
+            sumP += static_cast<float>(v.Precipitation);
+        }
+    }
+
+private:
+    TClimateSeries series_;
+    std::string label_;
+};
+
+} // namespace
+
+ClimateOpener StudyClimateOpener(const std::filesystem::path& dir,
+                                 std::vector<std::string> areaNames) {
+    return [dir, names = std::move(areaNames)](int areaIndex) -> std::unique_ptr<ClimateDays> {
+        if (areaIndex < 1 || areaIndex > static_cast<int>(names.size())) {
+            throw EInternalError("Internal Error: area number " + std::to_string(areaIndex) +
+                                 " outside the run's area list");
+        }
+        const std::string& name = names[static_cast<std::size_t>(areaIndex - 1)];
+        return std::make_unique<SeriesDays>(TClimateSeries::Load(dir, name), "CLIMATE." + name);
+    };
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "foundation/one_based.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -135,6 +136,11 @@ public:
 
 // Opens the daily values of an area (1-based number) once; throws EFileError.
 using ClimateOpener = std::function<std::unique_ptr<ClimateDays>(int areaIndex)>;
+
+// Reads CLIMATE.<area> of the study whole into memory when an area is opened.
+// `areaNames` is indexed by area number - 1.
+ClimateOpener StudyClimateOpener(const std::filesystem::path& dir,
+                                 std::vector<std::string> areaNames);
 
 // Fills the sample and reference arrays of every record, reading each area's
 // climate file once.

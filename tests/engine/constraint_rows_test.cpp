@@ -96,6 +96,10 @@ TEST(StatementRows, RejectedRows) {
     PeriodSample few = Sample();
     few.RefT.resize(1);
     few.RefCount = 1;
+    PeriodSample infinite = Sample();
+    infinite.SampleT[3] = INFINITY;
+    PeriodSample nan = Sample();
+    nan.RefT[3] = NAN;
     const PeriodSample sample = Sample();
     const struct {
         const PeriodSample* sample;
@@ -110,6 +114,7 @@ TEST(StatementRows, RejectedRows) {
     for (const auto& c : cases) {
         WeightEquations t(40, 1, 0, 0, 1961, false, false);
         EXPECT_FALSE(AddStatementRow(t, *c.sample, c.statement));
+        EXPECT_FALSE(AddQuantileRow(t, *c.sample, c.statement));
         EXPECT_EQ(t.RowCount(), 1);
     }
     PeriodSample noYears = Sample();

@@ -33,12 +33,18 @@ LinearSolution SolveWithGlpk(const LinearProblem& p) {
         glp_set_obj_coef(lp, j, p.objective[j - 1]);
     }
     glp_load_matrix(lp, static_cast<int>(ia.size()) - 1, ia.data(), ja.data(), ar.data());
+    glp_scale_prob(lp, GLP_SF_AUTO);
     glp_smcp parm;
     glp_init_smcp(&parm);
     parm.msg_lev = GLP_MSG_OFF;
     parm.presolve = GLP_OFF;
+    // The floating-point answer can misjudge feasibility at the 1E-7 level; rational
+    // arithmetic from the basis found settles what it could not prove optimal.
+    if (glp_simplex(lp, &parm) != 0 || glp_get_status(lp) != GLP_OPT) {
+        glp_exact(lp, &parm);
+    }
     LinearSolution s;
-    if (glp_simplex(lp, &parm) == 0 && glp_get_status(lp) == GLP_OPT) {
+    if (glp_get_status(lp) == GLP_OPT) {
         s.optimal = true;
         s.value = glp_get_obj_val(lp);
         for (int j = 1; j <= p.n; ++j) {

@@ -130,6 +130,24 @@ TEST(LpSolver, PhaseTwoStatusKeepsOptimaOrRaises) {
     }
 }
 
+TEST(LpSolver, DegenerateCycleEndsAtTheOptimum) {
+    // A classic cycling example (rows in the order that makes the entering and leaving
+    // rules of the tableau repeat a basis): the smallest-index rule takes over.
+    const FloatRows rows{{0.5f, -12.0f, -0.5f, 3.0f, 0.0f},
+                         {0.25f, -8.0f, -1.0f, 9.0f, 0.0f},
+                         {0.0f, 0.0f, 1.0f, 0.0f, 1.0f}};
+    const std::vector<LpRowKind> kinds(3, LpRowKind::AtMost);
+    TaLinearProgrammingSolution s(rows, kinds, "max",
+                                  std::vector<float>{0.75f, -20.0f, 0.5f, -6.0f}, 1E-6f, 10, 100);
+    s.Solve();
+    EXPECT_TRUE(s.UsedAntiCycling());
+    EXPECT_EQ(s.Status(), LpSuccess);
+    EXPECT_FLOAT_EQ(s.Weights()[0], 1.0f);
+    EXPECT_FLOAT_EQ(s.Weights()[1], 0.0f);
+    EXPECT_FLOAT_EQ(s.Weights()[2], 1.0f);
+    EXPECT_FLOAT_EQ(s.Weights()[3], 0.0f);
+}
+
 TEST(TMemory, AddFindLoadAndBucket) {
     TMemory m(5, 2);
     const std::vector<std::uint32_t> a{0x80000000u, 0u}, b{1u, 2u};

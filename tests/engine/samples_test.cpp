@@ -225,3 +225,65 @@ TEST(ClassBounds, ValueAtTheLowerTercileBelongsToTheClassBelow) {
 
 } // namespace
 } // namespace tessaret
+
+#include "climate/climate_file.h"
+#include "support/temp_dir.h"
+
+namespace tessaret {
+namespace {
+
+void Put16(std::string& bytes, int v) {
+    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    bytes.push_back(static_cast<char>(u & 0xff));
+    bytes.push_back(static_cast<char>(u >> 8));
+}
+
+// The means read from the whole file in memory are those of direct seeks.
+TEST(PeriodSamples, StudyClimateFileGivesTheValuesOfDirectSeeks) {
+    testing::TempDir dir;
+    const std::int32_t first = Day(1, 1, 1990);
+    const std::int32_t last = Day(31, 12, 1999);
+    std::string bytes;
+    Put16(bytes, 1);
+    Put16(bytes, 1990);
+    Put16(bytes, 365);
+    Put16(bytes, 1999);
+    for (std::int32_t d = first; d <= last; ++d) {
+        Put16(bytes, (d * 37) % 601 - 300);
+        Put16(bytes, (d * 11) % 97);
+    }
+    dir.Write("climate.abc", bytes);
+
+    const SeriesWindow w = Window(Day(1, 3, 2005), 1, 3, 1990, 9);
+    const PeriodDays period = StatementPeriodDays(15, 3, 14, 6, 5);
+    const AreaPeriod ap{1, period.Start, period.End};
+    const AreaDataRange range{first, last};
+    const UsableYearList usable = FindUsableYears(w, {&ap, 1}, {&range, 1});
+    SampleTable t;
+    t.FindOrAddSample({period.Start, period.End, 1991, 1995, 1}, SampleVariable::Temperature);
+    t.FindOrAddSample({period.Start, period.End, 1991, 1995, 1}, SampleVariable::Precipitation);
+    ReadPeriodMeans(t, usable, 1, StudyClimateOpener(dir.path(), {"ABC"}));
+
+    const auto file = TClimateFile::Open(dir / "climate.abc");
+    ASSERT_TRUE(file);
+    for (int i = 0; i < usable.Count(); ++i) {
+        float sumT = 0;
+        float sumP = 0;
+        const std::int32_t d1 = period.Start + usable.Shifts[static_cast<std::size_t>(i)];
+        const std::int32_t d2 = period.End + usable.Shifts[static_cast<std::size_t>(i)];
+        for (std::int32_t d = d1; d <= d2; ++d) {
+            sumT += static_cast<float>(file->ValuesOn(d).Temperature);
+            sumP += static_cast<float>(file->ValuesOn(d).Precipitation);
+        }
+        const auto n = static_cast<float>(d2 - d1 + 1);
+        EXPECT_EQ(t[1].SampleT[static_cast<std::size_t>(i)], sumT / n);
+        EXPECT_EQ(t[1].SampleP[static_cast<std::size_t>(i)], sumP / n);
+    }
+    EXPECT_EQ(t[1].RefCount, 5);
+
+    EXPECT_THROW(ReadPeriodMeans(t, usable, 1, StudyClimateOpener(dir.path(), {"XYZ"})),
+                 EFileError);
+}
+
+} // namespace
+} // namespace tessaret

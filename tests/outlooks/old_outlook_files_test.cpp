@@ -1,5 +1,6 @@
 #include "foundation/files.h"
 #include "outlooks/old_outlook_files.h"
+#include "outlooks/outlook_files.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,15 @@ TEST(OldOutlookConversion, MonthlyFileKeepsTheOldOne) {
     EXPECT_EQ(converted.substr(39, 33), "0     333     333     333     333");
     EXPECT_EQ(converted.substr(468, 27), "     333     667196119903\r\n");
 
+    // The outlook set reader takes the converted records.
+    const OutlookRecordRead read = ReadOutlookRecord(dir.path(), "DUB", OutlookKind::Yrla1To3Month,
+                                                     {1, 1, 1999}, ReferenceSettings{});
+    ASSERT_TRUE(read.Found);
+    EXPECT_EQ(read.Slots[1].Probability, 503);
+    EXPECT_EQ(read.Slots[1].Code, 13);
+    EXPECT_EQ(read.Slots[4].Probability, 203);
+    EXPECT_EQ(read.Slots[5].Code, 18);
+
     // A second run finds the new layout.
     box.shown.clear();
     EXPECT_FALSE(ConvertOldMonthlyFile(dir.path(), "DUB", box));
@@ -98,6 +108,11 @@ TEST(OldOutlookConversion, Ec3File) {
     EXPECT_EQ(dir.Read("OTLKEC3X.DUB"), " 61999caaa     333     6671963199319712000"
                                         "3\r\n");
     EXPECT_EQ(dir.Read("OTLKEC3.DUB"), old);
+    const OutlookRecordRead read = ReadOutlookRecord(dir.path(), "DUB", OutlookKind::Ec3Month,
+                                                     {1, 6, 1999}, ReferenceSettings{});
+    ASSERT_TRUE(read.Found);
+    EXPECT_EQ(read.Slots[2].Code, 10); // season 1 keeps its event, out of use
+    EXPECT_EQ(read.Slots[4].RefBeginOffset, -29);
 
     dir.Write("OTLKEC3.XYZ", "");
     box.shown.clear();
