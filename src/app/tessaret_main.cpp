@@ -1,13 +1,24 @@
-// The desktop program: one main window, modules opened from it.
+// The desktop program: one main window, modules opened from it. A second
+// start brings the running window to the front instead.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/main_window.h"
+#include "ui/single_instance.h"
+#include "ui/symbols.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessaret");
-    QMainWindow window;
-    window.setWindowTitle("Riraduziri Tessaret");
-    window.resize(461, 168);
+    QApplication::setApplicationDisplayName("Tessaret");
+    QApplication::setDesktopFileName("tessaret");
+    QApplication::setWindowIcon(tessaret::ui::ApplicationIcon());
+
+    tessaret::ui::SingleInstance instance;
+    if (instance.NotifyRunning()) {
+        return 0;
+    }
+    tessaret::ui::TMainWindow window(tessaret::ui::ProgramPaths::Detect());
+    instance.Listen(&window);
     window.show();
     return QApplication::exec();
 }

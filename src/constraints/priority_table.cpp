@@ -175,6 +175,15 @@ void WriteBackOrder(WeightsPriorities& table, std::vector<RankedConstraint>& ord
             BadCall();
         }
     }
+    // The same constraint twice would lose one of the values.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            if (order[i].AreaNumber == order[j].AreaNumber &&
+                order[i].Position == order[j].Position) {
+                BadCall();
+            }
+        }
+    }
     std::vector<std::int16_t> values;
     std::vector<RankedConstraint> byOldRank = order;
     std::stable_sort(

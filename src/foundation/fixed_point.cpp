@@ -75,10 +75,11 @@ std::string FixedToStr(std::int32_t a, int digits, int width) {
     if (static_cast<int>(result.size()) > width) {
         return std::string(static_cast<std::size_t>(width), '*');
     }
-    std::string fraction = std::to_string(a - whole * kPowers[digits]);
-    fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
-    if (digits == 0) {
-        fraction.clear();
+    // Exactly `digits` characters, leading zeros kept; none at all for 0 digits.
+    std::string fraction;
+    if (digits > 0) {
+        fraction = std::to_string(a - whole * kPowers[digits]);
+        fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
     }
     if (!SgnfDgts::KeepZeros) {
         while (!fraction.empty() && fraction.back() == '0') {

@@ -153,6 +153,9 @@ TEST(PriorityTable, WriteBackReassignsTheSameValues) {
     std::vector<RankedConstraint> bad = {r.Ranked[0]};
     bad[0].AreaNumber = 3;
     EXPECT_THROW(WriteBackOrder(t, bad), EBadCallIntErr);
+    std::vector<RankedConstraint> twice = {r.Ranked[0], r.Ranked[0]};
+    EXPECT_THROW(WriteBackOrder(t, twice), EBadCallIntErr);
+    EXPECT_EQ(t.P(2, 7), 1);
 }
 
 TEST(PriorityFiles, RoundTripRestoresValuesSelectionsAndCodes) {

@@ -66,6 +66,9 @@ TEST_F(FixedPoint, StrToFixed) {
         EXPECT_EQ(StrToFixed(c.text, 3), c.value) << c.text;
     }
     EXPECT_EQ(StrToFixed("0.3", 1), 3);
+    // no decimals at all: the text ends with the point
+    EXPECT_EQ(FixedToStr(1, 0, 2), "1.");
+    EXPECT_EQ(StrToFixed("1.", 0), 1);
 }
 
 TEST_F(FixedPoint, StrToFixedErrors) {

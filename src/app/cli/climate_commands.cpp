@@ -1,7 +1,125 @@
+// summary, convert-to-climate, convert-to-text: the study summary of the main
+// window and the two climate-file conversion tools, without the desktop.
 #include "cli/commands.h"
+#include "climate/climate_file.h"
+#include "climate/simulate_file.h"
+#include "climate/study_summary.h"
+#include "foundation/files.h"
+#include "foundation/interaction.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tessaret::cli {
 
-void RegisterClimateCommands(CLI::App& app) { (void)app; }
+namespace {
+
+namespace fs = std::filesystem;
+
+// Messages of the conversion tools as lines of text: the final count on
+// stdout, every message about a file that was not converted on stderr. Line
+// breaks inside a message ("\r") become new lines.
+class PrintedMessages : public IMessageBox {
+public:
+    using IMessageBox::Show;
+    int Show(const MessageRequest& request) override {
+        std::string text = PlainMessageText(request.text);
+        for (char& c : text) {
+            if (c == '\r') {
+                c = '\n';
+            }
+        }
+        fmt::print(toStdout ? stdout : stderr, "{}: {}\n", request.caption, text);
+        return Result::OK;
+    }
+    bool toStdout = false;
+};
+
+struct Options {
+    std::string dir = ".";
+    std::vector<std::string> areas;
+};
+
+void AddDirOption(CLI::App* command, Options& options) {
+    command->add_option("--dir", options.dir, "study directory (default: the current directory)")
+        ->check(CLI::ExistingDirectory);
+}
+
+void RunSummary(const Options& options) {
+    const fs::path dir = fs::absolute(options.dir).lexically_normal();
+    SimulateFileContents contents;
+    bool readable = false;
+    std::string problem;
+    try {
+        readable = ReadSimulateFile(dir, contents);
+        if (!readable) {
+            problem = StudyFileExists(dir, kSimulateFileName) ? "SIMULATE.$$$ cannot be read"
+                                                              : "SIMULATE.$$$ not found";
+        }
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    for (const auto& row : StudySummaryRows(dir, readable ? &contents : nullptr)) {
+        fmt::print("{:<23}{}\n", row.caption, row.value);
+    }
+    std::fflush(stdout);
+    if (!readable) {
+        fmt::print(stderr, "tessaret-cli: {}\n{}\n", problem, kStudyErrorText);
+        SetExitCode(kExitInternal);
+    }
+}
+
+void RunConversion(const Options& options, const char* sourcePrefix) {
+    const fs::path dir = options.dir;
+    PrintedMessages messages;
+    std::vector<std::string> present;
+    bool missing = false;
+    for (const auto& area : options.areas) {
+        const std::string ext = ToUpper(area);
+        const std::string name = std::string(sourcePrefix) + "." + ext;
+        if (ext.empty() || ext.find('/') != std::string::npos || !StudyFileExists(dir, name)) {
+            fmt::print(stderr, "tessaret-cli: {} not found in {}\n", name, dir.string());
+            missing = true;
+            continue;
+        }
+        present.push_back(ext);
+    }
+    int written = 0;
+    if (!present.empty()) {
+        written = ConvertAreaFiles(dir, sourcePrefix, present, messages);
+        messages.toStdout = true;
+        ShowConversionCount(sourcePrefix, written, messages);
+    }
+    std::fflush(stdout);
+    if (missing || written < static_cast<int>(present.size())) {
+        SetExitCode(kExitInternal);
+    }
+}
+
+} // namespace
+
+void RegisterClimateCommands(CLI::App& app) {
+    auto options = std::make_shared<Options>();
+
+    auto* summary = app.add_subcommand("summary", "print the study summary of the main window");
+    AddDirOption(summary, *options);
+    summary->callback([options] { RunSummary(*options); });
+
+    auto* toClimate =
+        app.add_subcommand("convert-to-climate", "build CLIMATE.<area> from ASCIDATA.<area>");
+    AddDirOption(toClimate, *options);
+    toClimate->add_option("AREA", options->areas, "area names (file extensions)")->required();
+    toClimate->callback([options] { RunConversion(*options, kTextPrefix); });
+
+    auto* toText =
+        app.add_subcommand("convert-to-text", "build ASCIDATA.<area> from CLIMATE.<area>");
+    AddDirOption(toText, *options);
+    toText->add_option("AREA", options->areas, "area names (file extensions)")->required();
+    toText->callback([options] { RunConversion(*options, kClimatePrefix); });
+}
 
 } // namespace tessaret::cli

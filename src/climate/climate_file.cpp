@@ -1,0 +1,352 @@
+#include "climate/climate_file.h"
+
+#include "foundation/files.h"
+#include "foundation/numbers.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+namespace tessaret {
+
+const char* const kClimateFileFormatText =
+    "It is a direct access file with 2 2-byte integers/record; record 1 is Julian day && year of "
+    "start date; record 2 is end date; others are daily air temperature && precipitation listed "
+    "sequentially in any consistent units.";
+
+namespace {
+
+constexpr std::size_t kMaxListedFiles = 100;
+constexpr const char* kInformationKey = "InformationDlgLoc";
+constexpr const char* kErrorKey = "InternalErrorMessageDlgLoc";
+
+std::int16_t LittleEndian16(const unsigned char* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+void AppendRecord(std::string& out, std::int16_t a, std::int16_t b) {
+    const auto ua = static_cast<std::uint16_t>(a);
+    const auto ub = static_cast<std::uint16_t>(b);
+    out.push_back(static_cast<char>(ua & 0xFF));
+    out.push_back(static_cast<char>(ua >> 8));
+    out.push_back(static_cast<char>(ub & 0xFF));
+    out.push_back(static_cast<char>(ub >> 8));
+}
+
+ClimateValues DecodeRecord(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return {LittleEndian16(u), LittleEndian16(u + 2)};
+}
+
+// The day count of a header record, or 0 when it holds no date.
+std::int32_t HeaderRecordDay(const ClimateValues& r) {
+    if (r.Precipitation <= 0 || r.Temperature < 1 || r.Temperature > 366) {
+        return 0;
+    }
+    return DayNumberFromDayOfYear(r.Temperature, r.Precipitation);
+}
+
+// Only the low 16 bits of a larger value are kept, as the format always has.
+std::int16_t Low16(std::int64_t v) {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu));
+}
+
+void ShowReadError(std::string_view inputName, IMessageBox& messages) {
+    messages.Show(kErrorKey, "File I/O Error",
+                  "Read error occurred on file " + std::string(inputName) +
+                      "!\rConversion aborted.",
+                  Symbol::StopHand, Buttons::OK);
+}
+
+} // namespace
+
+std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix,
+                                       bool areaNamesOnly) {
+    std::vector<std::string> names;
+    for (const auto& file : ListMatching(dir, std::string(prefix) + ".*")) {
+        const std::string ext = ToUpper(std::string_view(file).substr(prefix.size() + 1));
+        if (ext.empty() || (areaNamesOnly && ext.size() > 3)) {
+            continue;
+        }
+        // Two files that differ only in case are one study file.
+        if (std::find(names.begin(), names.end(), ext) != names.end()) {
+            continue;
+        }
+        names.push_back(ext);
+        if (names.size() == kMaxListedFiles) {
+            break;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ListClimateAreas(const std::filesystem::path& dir) {
+    return ListAreaFiles(dir, kClimatePrefix, true);
+}
+
+bool ReadClimateHeader(const std::filesystem::path& dir, std::string_view area, TDate& first,
+                       TDate& last) {
+    auto file =
+        TClimateFile::Open(StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)));
+    if (!file) {
+        return false;
+    }
+    try {
+        const std::int32_t f = file->HeaderDay(0);
+        const std::int32_t l = file->HeaderDay(1);
+        first.DayNumber = f;
+        last.DayNumber = l;
+        return true;
+    } catch (const EFileError&) {
+        return false;
+    }
+}
+
+std::optional<TClimateFile> TClimateFile::Open(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return TClimateFile(path, static_cast<std::int64_t>(size));
+}
+
+ClimateValues TClimateFile::Record(std::int64_t n) const {
+    if (n < 0 || n >= RecordCount()) {
+        throw EFileError(fmt::format("{}: record {} lies past the end of the file ({} records)",
+                                     path_.filename().string(), n, RecordCount()));
+    }
+    std::ifstream in(path_, std::ios::binary);
+    char bytes[4];
+    if (!in.seekg(n * 4) || !in.read(bytes, 4)) {
+        throw EFileError(fmt::format("{}: cannot read record {}", path_.filename().string(), n));
+    }
+    return DecodeRecord(bytes);
+}
+
+std::int32_t TClimateFile::HeaderDay(int record) const {
+    const std::int32_t day = HeaderRecordDay(Record(record));
+    if (day <= 0) {
+        throw EFileError(fmt::format("{}: record {} holds no valid day of year and year",
+                                     path_.filename().string(), record));
+    }
+    return day;
+}
+
+ClimateValues TClimateFile::ValuesOn(std::int32_t day) const {
+    return Record(static_cast<std::int64_t>(day) - HeaderDay(0) + 2);
+}
+
+TClimateSeries TClimateSeries::Load(const std::filesystem::path& dir, std::string_view area) {
+    return LoadFile(StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)));
+}
+
+TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
+    const std::string label = path.filename().string();
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        throw EFileError(fmt::format("Cannot read {}", path.string()));
+    }
+    if (bytes->size() < 8) {
+        throw EFileError(fmt::format("{}: the file is shorter than its two header records", label));
+    }
+    TClimateSeries s;
+    s.label_ = label;
+    s.first_ = HeaderRecordDay(DecodeRecord(bytes->data()));
+    s.last_ = HeaderRecordDay(DecodeRecord(bytes->data() + 4));
+    if (s.first_ <= 0 || s.last_ <= 0) {
+        throw EFileError(fmt::format("{}: the header holds no valid first and last day", label));
+    }
+    const std::int64_t days =
+        std::max<std::int64_t>(0, static_cast<std::int64_t>(s.last_) - s.first_ + 1);
+    const std::int64_t records = static_cast<std::int64_t>(bytes->size() / 4) - 2;
+    if (records < days) {
+        throw EFileError(
+            fmt::format("{}: the file is shorter than its header promises ({} days from {} to {}, "
+                        "{} in the file)",
+                        label, days, DateText(TDate{s.first_}), DateText(TDate{s.last_}), records));
+    }
+    s.days_.reserve(static_cast<std::size_t>(days));
+    for (std::int64_t i = 0; i < days; ++i) {
+        s.days_.push_back(DecodeRecord(bytes->data() + 8 + 4 * i));
+    }
+    return s;
+}
+
+ClimateValues TClimateSeries::Day(std::int32_t day) const {
+    if (!Contains(day)) {
+        throw std::out_of_range(fmt::format("{}: day {} lies outside the record ({} to {})", label_,
+                                            day, first_, last_));
+    }
+    return days_[static_cast<std::size_t>(day - first_)];
+}
+
+bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
+                          IMessageBox& messages) {
+    const auto point = textName.find('.');
+    if (point == std::string_view::npos) {
+        return false;
+    }
+    const std::string outName =
+        std::string(kClimatePrefix) + "." + std::string(textName.substr(point + 1));
+    const auto inPath = FindCaseInsensitive(dir / std::string(textName));
+    if (!inPath) {
+        return false;
+    }
+    const auto content = ReadWholeFile(*inPath);
+    if (!content) {
+        return false;
+    }
+    const auto outPath = StudyFile(dir, outName);
+    std::string out;
+    bool ok = true;
+    try {
+        TextReader reader(std::string(textName), *content);
+        std::int32_t days[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const std::int32_t day = reader.ReadInt();
+            const std::int32_t month = reader.ReadInt();
+            const std::int32_t year = reader.ReadInt();
+            if (year <= 0 || year > std::numeric_limits<std::int16_t>::max()) {
+                reader.Fail(fmt::format("the year {} is out of range", year));
+            }
+            reader.SkipLine();
+            days[k] = TDate::Of(day, month, year);
+            AppendRecord(out, static_cast<std::int16_t>(days[k] - TDate::Of(1, 1, year) + 1),
+                         static_cast<std::int16_t>(year));
+        }
+        for (std::int64_t d = days[0]; d <= days[1]; ++d) {
+            const std::int64_t t = reader.ReadInt64();
+            const std::int64_t p = reader.ReadInt64();
+            reader.SkipLine();
+            AppendRecord(out, Low16(t), Low16(p));
+        }
+    } catch (const EFileError&) {
+        ok = false;
+    }
+    // A failed conversion leaves in the climate file what was converted before
+    // the error, as the tool always has.
+    if (!WriteFileAtomically(outPath, out)) {
+        ok = false;
+    }
+    if (!ok) {
+        ShowReadError(textName, messages);
+    }
+    return ok;
+}
+
+bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
+                          IMessageBox& messages) {
+    const auto point = climateName.find('.');
+    if (point == std::string_view::npos) {
+        return false;
+    }
+    const std::string ext(climateName.substr(point + 1));
+    const std::string outName = std::string(kTextPrefix) + "." + ext;
+    const auto inPath = FindCaseInsensitive(dir / std::string(climateName));
+    if (!inPath) {
+        return false;
+    }
+    const auto file = TClimateFile::Open(*inPath);
+    if (!file) {
+        return false;
+    }
+    if (StudyFileExists(dir, outName)) {
+        messages.Show(
+            kErrorKey, "File Exists",
+            "File " + outName +
+                " already exists; this program will not overwrite it!\rConversion aborted.",
+            Symbol::Information, Buttons::OK);
+        return false;
+    }
+    CrlfText text;
+    try {
+        const TClimateSeries series = TClimateSeries::LoadFile(*inPath);
+        for (const std::int32_t dayNumber : {series.First(), series.Last()}) {
+            const TDate date{dayNumber};
+            int d = 0, m = 0, y = 0;
+            date.GetDate(d, m, y);
+            text.Line(IntW(d, 3) + IntW(m, 3) + IntW(y, 5) + "     (Julian Day " +
+                      IntW(DayOfYear(date), 3) + ", Year" + IntW(y, 5) + ")");
+        }
+        for (std::int32_t day = series.First(); day <= series.Last(); ++day) {
+            const ClimateValues v = series.Day(day);
+            std::string line = IntW(v.Temperature, 7) + IntW(v.Precipitation, 7);
+            if (day == series.First()) {
+                line += "  (daily temperature & precipitation in arbitrary units)";
+            }
+            text.Line(line);
+        }
+        // Nothing is written before the whole file has been read, so a failed
+        // conversion leaves no half text file behind.
+        WriteFileAtomicallyOrThrow(StudyFile(dir, outName), text.Content());
+    } catch (const EFileError&) {
+        ShowReadError(climateName, messages);
+        return false;
+    }
+    return true;
+}
+
+int ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,
+                     const std::vector<std::string>& extensions, IMessageBox& messages) {
+    const bool toClimate = EqualsIgnoreCase(sourcePrefix, kTextPrefix);
+    int written = 0;
+    for (const auto& ext : extensions) {
+        const std::string name = std::string(sourcePrefix) + "." + ext;
+        if (toClimate ? ConvertTextToClimate(dir, name, messages)
+                      : ConvertClimateToText(dir, name, messages)) {
+            ++written;
+        }
+    }
+    return written;
+}
+
+void ShowConversionCount(std::string_view sourcePrefix, int count, IMessageBox& messages) {
+    const bool toClimate = EqualsIgnoreCase(sourcePrefix, kTextPrefix);
+    messages.Show(kInformationKey, "Operation Successful",
+                  std::to_string(count) + (toClimate ? " CLIMATE" : " ASCIDATA") +
+                      " files written!",
+                  Symbol::Information, Buttons::OK);
+}
+
+int RunConversionTool(const std::filesystem::path& dir, std::string_view sourcePrefix,
+                      IMessageBox& messages, IChoiceDialogs& dialogs) {
+    const std::string prefix(sourcePrefix);
+    const auto names = ListAreaFiles(dir, sourcePrefix, false);
+    if (names.empty()) {
+        messages.Show(kInformationKey, "No Files", "No " + prefix + " files present!",
+                      Symbol::Information, Buttons::OK);
+        return 0;
+    }
+    std::vector<std::uint8_t> flags(names.size(), 0);
+    if (!dialogs.PickNames("PickCLMDlgLoc", names, flags)) {
+        return 0;
+    }
+    std::vector<std::string> picked;
+    for (std::size_t i = 0; i < names.size() && i < flags.size(); ++i) {
+        if (flags[i] != 0) {
+            picked.push_back(names[i]);
+        }
+    }
+    if (picked.empty()) {
+        messages.Show(kInformationKey, "No Files", "No " + prefix + " files selected!",
+                      Symbol::Information, Buttons::OK);
+        return 0;
+    }
+    const int written = ConvertAreaFiles(dir, sourcePrefix, picked, messages);
+    ShowConversionCount(sourcePrefix, written, messages);
+    return written;
+}
+
+} // namespace tessaret

@@ -1,0 +1,139 @@
+#pragma once
+// Climate files CLIMATE.<area>: the daily record of one application area, and
+// their text form ASCIDATA.<area>.
+//
+// A climate file is a sequence of 4-byte records, each two little-endian
+// signed 16-bit integers, with nothing before or after:
+//   record 0   day of year of the first day (1 = 1 January), its year
+//   record 1   day of year of the last day, its year
+//   record 2.. temperature, precipitation of one day, every day from the first
+//              to the last without gaps
+// The record of date D is D - first + 2 (day counts). Values are in any
+// consistent units; the program only averages them.
+//
+// Reading daily values (for the engine and everything that averages periods):
+//
+//   TClimateSeries s = TClimateSeries::Load(dir, "DUB");   // whole file, once
+//   s.First(), s.Last()                 // the header's day counts
+//   s.Contains(dayNumber)               // first <= day <= last
+//   s.Temperature(dayNumber), s.Precipitation(dayNumber), s.Day(dayNumber)
+//
+// Load checks the header (positive years, days of year 1..366, whole 4-byte
+// records) and that the file holds every day the header promises, so that
+// every later access inside [First, Last] is safe; it throws EFileError naming
+// the file otherwise. Asking for a day outside [First, Last] throws
+// std::out_of_range. TClimateFile reads single records by direct seeks and
+// gives the same values; it is what the conversion tools use.
+#include "foundation/dates.h"
+#include "foundation/interaction.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaret {
+
+inline constexpr const char* kClimatePrefix = "CLIMATE";
+inline constexpr const char* kTextPrefix = "ASCIDATA";
+
+// The in-program description of the climate file format ("&&" shows one "&").
+extern const char* const kClimateFileFormatText;
+
+struct ClimateValues {
+    std::int16_t Temperature = 0;
+    std::int16_t Precipitation = 0;
+};
+
+// Extensions of the files "<prefix>.<ext>" in dir, upper-cased, at most 100 of
+// them (the first 100 in name order), sorted by character code, without
+// duplicates. With areaNamesOnly, only extensions of 1 to 3 characters count
+// (the area names proper); otherwise every non-empty extension is listed.
+std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix,
+                                       bool areaNamesOnly);
+// The climate areas of a study: ListAreaFiles(dir, "CLIMATE", true).
+std::vector<std::string> ListClimateAreas(const std::filesystem::path& dir);
+
+// Day counts of the first and last day of CLIMATE.<area>. False when the file
+// cannot be opened or its header is not a date range (shorter than two
+// records, a year that is not positive, a day of year outside 1..366); callers
+// treat such an area as absent.
+bool ReadClimateHeader(const std::filesystem::path& dir, std::string_view area, TDate& first,
+                       TDate& last);
+
+// One climate file opened for direct access by record.
+class TClimateFile {
+public:
+    // nullopt when the file cannot be opened. The header is not checked here.
+    // Each read opens the file afresh, so the object holds no open handle.
+    static std::optional<TClimateFile> Open(const std::filesystem::path& path);
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::int64_t RecordCount() const { return size_ / 4; }
+    // Record n (0-based) as its two integers, read by a seek to n * 4; throws
+    // EFileError naming the file when the record lies past the end of the file.
+    ClimateValues Record(std::int64_t n) const;
+    // The day count held by record 0 or 1; throws EFileError when the record
+    // is missing or holds no valid date.
+    std::int32_t HeaderDay(int record) const;
+    // The values of date `day` (a day count), found at record day - first + 2.
+    ClimateValues ValuesOn(std::int32_t day) const;
+
+private:
+    TClimateFile(std::filesystem::path path, std::int64_t size)
+        : path_(std::move(path)), size_(size) {}
+    std::filesystem::path path_;
+    std::int64_t size_ = 0;
+};
+
+// A whole climate file in memory, checked once. See the top of this header.
+class TClimateSeries {
+public:
+    static TClimateSeries Load(const std::filesystem::path& dir, std::string_view area);
+    static TClimateSeries LoadFile(const std::filesystem::path& path);
+
+    std::int32_t First() const { return first_; }
+    std::int32_t Last() const { return last_; }
+    bool Contains(std::int32_t day) const { return day >= first_ && day <= last_; }
+    ClimateValues Day(std::int32_t day) const;
+    std::int16_t Temperature(std::int32_t day) const { return Day(day).Temperature; }
+    std::int16_t Precipitation(std::int32_t day) const { return Day(day).Precipitation; }
+
+private:
+    std::string label_;
+    std::int32_t first_ = 0;
+    std::int32_t last_ = -1;
+    std::vector<ClimateValues> days_;
+};
+
+// ASCIDATA.<ext> -> CLIMATE.<ext> in dir; `textName` is the input's name,
+// e.g. "ASCIDATA.DUB". False without a message when the name has no point or
+// the input cannot be opened; a read error shows "File I/O Error" and leaves
+// what was converted up to the error in the climate file.
+bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
+                          IMessageBox& messages);
+
+// CLIMATE.<ext> -> ASCIDATA.<ext> in dir. Refuses ("File Exists") to replace
+// an existing text file; a read error shows "File I/O Error" and writes no
+// text file.
+bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
+                          IMessageBox& messages);
+
+// Converts "<sourcePrefix>.<ext>" for every ext in order (sourcePrefix
+// "ASCIDATA" builds climate files, "CLIMATE" builds text files); returns how
+// many succeeded. No summary message.
+int ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,
+                     const std::vector<std::string>& extensions, IMessageBox& messages);
+
+// The "Operation Successful" message after converting `count` files.
+void ShowConversionCount(std::string_view sourcePrefix, int count, IMessageBox& messages);
+
+// The menu-level driver: lists the source files, lets the user pick
+// ("Pick Applications"), converts the ticked ones and reports the count.
+// Returns the number of files written.
+int RunConversionTool(const std::filesystem::path& dir, std::string_view sourcePrefix,
+                      IMessageBox& messages, IChoiceDialogs& dialogs);
+
+} // namespace tessaret

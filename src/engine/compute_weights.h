@@ -1,0 +1,46 @@
+#pragma once
+// The weights computation run: one call computes one weight per usable
+// historical year from the settings file SIMULATE.$$$, the definition file
+// ClimOtlk.$$$ and the climate files of the study directory, and writes the
+// weights file VEZOZUVA.$$$ with its diagnostic files (EQUATION.$$$ and, on
+// request, Samples.$$$).
+//
+// Result codes:
+//   0 weights computed
+//   1 the equations cannot be set up (a row or an objective period event rejected)
+//   2 more than 100 areas in the definition file
+//   3 the header of an area's climate file cannot be read
+//   4 SIMULATE.$$$ or the definition file cannot be opened, or the forecast start
+//     has a year of 0 or less
+//   5 no historical year is selected
+//   6 the objective events are not a valid hierarchy with one designated event
+//   7 weights computed by linear programming as an average over several optima
+//   8 the distribution of at least one group cannot be fitted
+//
+// EInternalError from a solver, input/output errors while reading the definition
+// file or daily data, and malformed statement lines leave the run as exceptions;
+// VEZOZUVA.$$$ is then not written.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace tessaret {
+
+struct ComputeOptions {
+    bool samplesWanted = false;       // write Samples.$$$
+    std::int32_t maxOptima = 1000;    // MaxOptima of the linear-programming search
+    std::int32_t maxSolutions = 10000; // MaxSolutions of the linear-programming search
+};
+
+struct ComputeResult {
+    int code = 0;
+    std::int32_t solutionsSearched = 0; // linear programming; 0 for least squares
+    std::int32_t optimaAveraged = 0;    // linear programming; 0 for least squares
+    int usedCount = 0;                  // constraints in the final solution
+    int definedCount = 0;               // constraints in the definition file
+    std::vector<int> failedMembers;     // code 8 only: slots of the failed groups' members, in row order
+};
+
+ComputeResult ComputeWeights(const std::filesystem::path& studyDir, const ComputeOptions& options);
+
+} // namespace tessaret

@@ -1,0 +1,635 @@
+#include "engine/lp_solver.h"
+
+#include "foundation/errors.h"
+#include "foundation/fixed_point.h"
+
+#include <bit>
+#include <cmath>
+#include <fmt/format.h>
+#include <set>
+
+namespace tessaret {
+
+// ---------------------------------------------------------------------------------
+// TMemory
+
+TMemory::TMemory(int capacity, int words)
+    : capacity_(std::max(capacity, 1)), words_(std::max(words, 1)),
+      store_(static_cast<std::size_t>(capacity_) * words_, 0u), used_(capacity_, 0),
+      buckets_(capacity_) {}
+
+int TMemory::Bucket(std::span<const std::uint32_t> v) const {
+    const int q = (words_ * 32) / 31;
+    std::uint32_t key = 0;
+    for (int i = 0; i < 31; ++i) {
+        const int p = i * q;
+        const std::uint32_t bit = (v[p / 32] >> (31 - p % 32)) & 1u;
+        key |= bit << i;
+    }
+    return static_cast<int>(key % static_cast<std::uint32_t>(capacity_));
+}
+
+bool TMemory::Add(std::span<const std::uint32_t> v, int number) {
+    if (number < 0 || number >= capacity_ || used_[number] != 0 ||
+        static_cast<int>(v.size()) != words_) {
+        return false;
+    }
+    std::copy(v.begin(), v.end(), store_.begin() + static_cast<std::ptrdiff_t>(number) * words_);
+    used_[number] = 1;
+    buckets_[Bucket(v)].push_back(number);
+    ++count_;
+    return true;
+}
+
+int TMemory::Find(std::span<const std::uint32_t> v) const {
+    for (int number : buckets_[Bucket(v)]) {
+        const std::span<const std::uint32_t> stored = Load(number);
+        if (std::equal(stored.begin(), stored.end(), v.begin())) {
+            return number;
+        }
+    }
+    return -1;
+}
+
+std::span<const std::uint32_t> TMemory::Load(int number) const {
+    if (number < 0 || number >= capacity_ || used_[number] == 0) {
+        throw EBadCallIntErr("TMemory: no entry " + std::to_string(number));
+    }
+    return std::span<const std::uint32_t>(store_).subspan(static_cast<std::size_t>(number) * words_,
+                                                          words_);
+}
+
+// ---------------------------------------------------------------------------------
+// TaLinearProgrammingSolution
+
+namespace {
+
+// Bit of column j (1-based) in a basis set: position j - 1, counted from the most
+// significant bit of each word.
+void SetBit(std::vector<std::uint32_t>& v, int col, bool on) {
+    const int p = col - 1;
+    const std::uint32_t mask = 1u << (31 - p % 32);
+    if (on) {
+        v[p / 32] |= mask;
+    } else {
+        v[p / 32] &= ~mask;
+    }
+}
+
+bool TestBit(std::span<const std::uint32_t> v, int col) {
+    const int p = col - 1;
+    return ((v[p / 32] >> (31 - p % 32)) & 1u) != 0;
+}
+
+constexpr long double Dust = 1E-10L;
+
+} // namespace
+
+TaLinearProgrammingSolution::TaLinearProgrammingSolution(const FloatRows& rows,
+                                                         std::span<const LpRowKind> kinds,
+                                                         std::string_view objectiveKeyword,
+                                                         std::span<const float> objective,
+                                                         float eps, int maxOptima, int maxSolutions)
+    : n_(static_cast<int>(objective.size())), m_(static_cast<int>(rows.size())), eps_(eps),
+      // One basis and one optimum are always examined: the optimum phase II found.
+      maxOptima_(std::max(maxOptima, 1)), maxSolutions_(std::max(maxSolutions, 1)) {
+    if (kinds.size() != rows.size() || m_ < 1) {
+        throw EBadCallIntErr("linear program: rows and row kinds differ");
+    }
+    const long double sense = objectiveKeyword == "max" ? 1.0L : -1.0L;
+    for (float v : objective) {
+        c_.push_back(sense * v);
+    }
+    for (int i = 0; i < m_; ++i) {
+        if (static_cast<int>(rows[i].size()) != n_ + 1) {
+            throw EBadCallIntErr("linear program: row length");
+        }
+        std::vector<long double> row(rows[i].begin(), rows[i].end());
+        LpRowKind kind = kinds[i];
+        if (row[n_] < 0) {
+            for (long double& v : row) {
+                v = -v;
+            }
+            if (kind == LpRowKind::AtMost) {
+                kind = LpRowKind::AtLeast;
+            } else if (kind == LpRowKind::AtLeast) {
+                kind = LpRowKind::AtMost;
+            }
+        }
+        rows_.push_back(std::move(row));
+        kinds_.push_back(kind);
+    }
+}
+
+void TaLinearProgrammingSolution::BuildTableau(int rowsInUse) {
+    mUse_ = rowsInUse;
+    a_ = 0;
+    for (int i = 0; i < mUse_; ++i) {
+        a_ += kinds_[i] == LpRowKind::AtLeast;
+    }
+    cols_ = n_ + a_ + mUse_ + 3;
+    const int nRows = mUse_ + 3;
+    tab_.assign(static_cast<std::size_t>(nRows) * cols_, 0.0L);
+    basis_.assign(mUse_ + 2, 0);
+    const int v = n_ + a_ + 1;
+    const int u = n_ + a_ + mUse_ + 2;
+    const int agg = mUse_ + 1;
+    int k = 0;
+    for (int i = 1; i <= mUse_; ++i) {
+        const std::vector<long double>& row = rows_[i - 1];
+        for (int j = 1; j <= n_; ++j) {
+            T(i, j) = row[j - 1];
+        }
+        T(i, cols_) = row[n_];
+        const int slack = v + i;
+        if (kinds_[i - 1] == LpRowKind::AtLeast) {
+            T(i, slack) = -1.0L;
+            ++k;
+            T(i, n_ + k) = 1.0L;
+            basis_[i] = n_ + k;
+        } else {
+            T(i, slack) = 1.0L;
+            basis_[i] = slack;
+        }
+        if (kinds_[i - 1] == LpRowKind::Equality) {
+            for (int j = 1; j <= n_; ++j) {
+                T(agg, j) += row[j - 1];
+            }
+            T(agg, cols_) += row[n_];
+        }
+    }
+    T(agg, v) = 1.0L;
+    T(agg, u) = -1.0L;
+    basis_[agg] = v;
+    // Phase I: minimise the artificials; the entries are their reduced costs.
+    const int p1 = mUse_ + 2;
+    for (int j = n_ + 1; j <= v; ++j) {
+        T(p1, j) = 1.0L;
+    }
+    for (int i = 1; i <= agg; ++i) {
+        if (i == agg || kinds_[i - 1] == LpRowKind::AtLeast) {
+            for (int j = 1; j <= cols_; ++j) {
+                T(p1, j) -= T(i, j);
+            }
+        }
+    }
+    for (int j = 1; j <= n_; ++j) {
+        T(mUse_ + 3, j) = -c_[j - 1];
+    }
+    flushed_.assign(nRows + 1, false);
+    status_ = LpSuccess;
+    message_.clear();
+}
+
+void TaLinearProgrammingSolution::SetStatus(LpStatus s) {
+    status_ = s;
+    switch (s) {
+    case LpSuccess:
+        message_.clear();
+        break;
+    case LpInfeasible:
+        message_ = "No optimum possible: NO INITIAL FEASIBLE SOLUTIONS EXISTS (constraints are "
+                   "infeasible)";
+        break;
+    case LpUnbounded:
+        message_ = "No optimum possible: UNBOUNDED OPTIMUM EXISTS (constraints are insufficient)";
+        break;
+    case LpDivisionByZero:
+        message_ = fmt::format("Numerical error excessive!  Division by zero results\ron solution "
+                               "{}, critical point {}.\r\rNumber of critical points searched is "
+                               "impractical.",
+                               optimaAveraged_, solutionsSearched_);
+        break;
+    case LpNoLeavingPhase1:
+        message_ = "Internal Logic Error: No \"Leaving Variable\" possible (1)!";
+        break;
+    case LpNoArtificialAlternate:
+        message_ = "Internal Logic Error: No alternate for artificial variable found!";
+        break;
+    case LpInfeasibleInitial:
+        message_ = "Internal Logic Error: Infeasible initial solution generated!";
+        break;
+    case LpNoLeavingEnumeration:
+        message_ = "Internal Logic Error: No \"Leaving Variable\" possible (2)!";
+        break;
+    case LpArithmetic:
+        message_ = "Unknown error during extended division";
+        break;
+    case LpNotTerminating:
+        message_ = "Internal Logic Error: Simplex iterations do not terminate!";
+        break;
+    }
+}
+
+bool TaLinearProgrammingSolution::Pivot(int q, int e) {
+    const long double pv = T(q, e);
+    if (pv == 0.0L) {
+        // The zero test stands in for trapping the division.
+        SetStatus(LpDivisionByZero);
+        return false;
+    }
+    basis_[q] = e;
+    const int nRows = mUse_ + 3;
+    // Only the columns where the pivot row is non-zero change.
+    nonZero_.clear();
+    for (int k = 1; k <= cols_; ++k) {
+        if (T(q, k) != 0.0L) {
+            nonZero_.push_back(k);
+        }
+    }
+    const long double* pivotRow = &tab_[static_cast<std::size_t>(q - 1) * cols_];
+    for (int i = 1; i <= nRows; ++i) {
+        if (i == q) {
+            continue;
+        }
+        long double* row = &tab_[static_cast<std::size_t>(i - 1) * cols_];
+        const long double f = row[e - 1] / pv;
+        if (row[e - 1] == 0.0L) {
+            continue;
+        }
+        // Any infinity or NaN of the row shows in the sum of its changed entries.
+        long double check = f;
+        if (!flushed_[i]) {
+            for (int k : nonZero_) {
+                row[k - 1] -= pivotRow[k - 1] * f;
+            }
+            row[e - 1] = 0.0L;
+            // First change of this row: every entry is cleared of dust once.
+            flushed_[i] = true;
+            for (int k = 0; k < cols_; ++k) {
+                if (std::fabs(row[k]) < Dust) {
+                    row[k] = 0.0L;
+                }
+                check += row[k];
+            }
+        } else {
+            for (int k : nonZero_) {
+                long double v = row[k - 1] - pivotRow[k - 1] * f;
+                if (std::fabs(v) < Dust) {
+                    v = 0.0L;
+                }
+                row[k - 1] = v;
+                check += v;
+            }
+            row[e - 1] = 0.0L;
+        }
+        const bool finite = std::isfinite(check);
+        if (!finite) {
+            SetStatus(LpArithmetic);
+            return false;
+        }
+    }
+    for (int i = 1; i <= mUse_ + 1; ++i) {
+        T(mUse_ + 2, basis_[i]) = 0.0L;
+        T(mUse_ + 3, basis_[i]) = 0.0L;
+    }
+    return true;
+}
+
+std::vector<std::uint32_t> TaLinearProgrammingSolution::BasisSet() const {
+    std::vector<std::uint32_t> set(static_cast<std::size_t>((cols_ - 2) / 32 + 1), 0u);
+    for (int i = 1; i <= mUse_ + 1; ++i) {
+        SetBit(set, basis_[i], true);
+    }
+    for (int j = n_ + 1; j <= n_ + a_ + 1; ++j) {
+        SetBit(set, j, true);
+    }
+    return set;
+}
+
+LpStatus TaLinearProgrammingSolution::RunSimplex(int phase) {
+    const int r0 = phase == 1 ? mUse_ + 2 : mUse_ + 3;
+    // Dantzig's rule may cycle on degenerate vertices, which these 0/1 problems are
+    // full of. A basis seen twice at the same objective value is a cycle: from then
+    // on the smallest-index rule (which cannot cycle) chooses.
+    bool bland = false;
+    std::set<std::vector<std::uint32_t>> seen;
+    long double lastObjective = T(r0, cols_);
+    const long long limit = 200LL * (mUse_ + 1 + cols_) + 10000;
+    long long iterations = 0;
+    while (true) {
+        if (!bland) {
+            if (T(r0, cols_) != lastObjective) {
+                lastObjective = T(r0, cols_);
+                seen.clear();
+            }
+            if (!seen.insert(BasisSet()).second) {
+                bland = true;
+                usedBland_ = true;
+            }
+        }
+        int e = 0;
+        long double best = 0.0L;
+        for (int j = 1; j < cols_; ++j) {
+            if (phase == 2 && IsArtificial(j)) {
+                continue;
+            }
+            if (T(r0, j) < best) {
+                best = T(r0, j);
+                e = j;
+                if (bland) {
+                    break;
+                }
+            }
+        }
+        if (e == 0) {
+            break;
+        }
+        int q = 0;
+        long double bestRatio = 1E38L;
+        for (int i = 1; i <= mUse_ + 1; ++i) {
+            const long double v = T(i, e);
+            if (v == 0.0L) {
+                continue;
+            }
+            const long double ratio = T(i, cols_) / v;
+            if (!(ratio >= 0.0L) || !(v / T(i, basis_[i]) > 0.0L)) {
+                continue;
+            }
+            if (bland ? (ratio < bestRatio || (ratio == bestRatio && basis_[i] < basis_[q]))
+                      : ratio <= bestRatio) {
+                bestRatio = ratio;
+                q = i;
+            }
+        }
+        if (q == 0) {
+            SetStatus(phase == 2 ? LpUnbounded : LpNoLeavingPhase1);
+            return status_;
+        }
+        if (!Pivot(q, e)) {
+            return status_;
+        }
+        ++pivots_;
+        if (++iterations > limit) {
+            SetStatus(LpNotTerminating);
+            return status_;
+        }
+    }
+    if (phase == 1) {
+        for (int i = 1; i <= mUse_ + 1; ++i) {
+            if (!IsArtificial(basis_[i])) {
+                continue;
+            }
+            if (T(i, cols_) != 0.0L) {
+                SetStatus(LpInfeasible);
+                return status_;
+            }
+            int c = 0;
+            for (int j = 1; j < cols_ && c == 0; ++j) {
+                if (!IsArtificial(j) && T(i, j) != 0.0L) {
+                    c = j;
+                }
+            }
+            if (c == 0) {
+                SetStatus(LpNoArtificialAlternate);
+                return status_;
+            }
+            if (!Pivot(i, c)) {
+                return status_;
+            }
+        }
+        std::vector<long double> x;
+        ExtractSolution(x);
+        if (!CheckLpSolution(x)) {
+            SetStatus(LpInfeasibleInitial);
+        }
+        return status_;
+    }
+    EnumerateOptima();
+    return status_;
+}
+
+bool TaLinearProgrammingSolution::ExtractSolution(std::vector<long double>& x) const {
+    x.assign(n_, 0.0L);
+    for (int i = 1; i <= mUse_ + 1; ++i) {
+        const int b = basis_[i];
+        if (b <= n_) {
+            long double v = T(i, cols_) / T(i, b);
+            if (std::fabs(v) <= eps_) {
+                v = 0.0L;
+            }
+            x[b - 1] = v;
+        }
+    }
+    return true;
+}
+
+bool TaLinearProgrammingSolution::CheckLpSolution(const std::vector<long double>& x) const {
+    for (long double v : x) {
+        if (!(v >= 0.0L)) {
+            return false;
+        }
+    }
+    for (int i = 0; i < mUse_; ++i) {
+        const std::vector<long double>& row = rows_[i];
+        long double s = 0.0L;
+        for (int j = 0; j < n_; ++j) {
+            s += row[j] * x[j];
+        }
+        const long double b = row[n_];
+        switch (kinds_[i]) {
+        case LpRowKind::Equality:
+            if (!(std::fabs(b - s) <= eps_)) {
+                return false;
+            }
+            break;
+        case LpRowKind::AtMost:
+            if (!(s <= b + eps_)) {
+                return false;
+            }
+            break;
+        case LpRowKind::AtLeast:
+            if (!(b - eps_ <= s)) {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void TaLinearProgrammingSolution::EnumerateOptima() {
+    struct Node {
+        int parent = 0;
+        int leaving = 0;
+        int row = 0;
+        int column = 0;
+    };
+    const int words = (cols_ - 2) / 32 + 1;
+    TMemory visited(maxSolutions_, words);
+    TMemory optima(maxOptima_, n_);
+    std::vector<Node> nodes(static_cast<std::size_t>(maxSolutions_) + 1);
+    visited.Add(BasisSet(), 0);
+    solutionsSearched_ = 1;
+    optimaAveraged_ = 0;
+    int current = 1;
+    bool first = true;
+    std::vector<long double> x;
+    std::vector<std::uint32_t> w(n_);
+    const int objectiveRow = mUse_ + 3;
+
+    auto finish = [&]() {
+        weights_.assign(n_, 0.0f);
+        for (int k = 0; k < optimaAveraged_; ++k) {
+            const std::span<const std::uint32_t> stored = optima.Load(k);
+            for (int j = 0; j < n_; ++j) {
+                weights_[j] += std::bit_cast<float>(stored[j]);
+            }
+        }
+        if (optimaAveraged_ > 0) {
+            for (float& v : weights_) {
+                v /= static_cast<float>(optimaAveraged_);
+            }
+        }
+    };
+
+    while (current != 0 &&
+           (first || (solutionsSearched_ < maxSolutions_ && optimaAveraged_ < maxOptima_))) {
+        first = false;
+        int firstNew = 0;
+        ExtractSolution(x);
+        if (CheckLpSolution(x)) {
+            for (int j = 0; j < n_; ++j) {
+                w[j] = std::bit_cast<std::uint32_t>(static_cast<float>(x[j]));
+            }
+            if (optima.Find(w) < 0 && optimaAveraged_ < maxOptima_) {
+                optima.Add(w, optimaAveraged_);
+                ++optimaAveraged_;
+            }
+            const std::vector<std::uint32_t> set(visited.Load(current - 1).begin(),
+                                                 visited.Load(current - 1).end());
+            for (int j = 1; j < cols_; ++j) {
+                if (TestBit(set, j) || T(objectiveRow, j) != 0.0L) {
+                    continue;
+                }
+                bool any = false;
+                for (int r = 1; r <= mUse_ + 1; ++r) {
+                    if (T(r, j) == 0.0L) {
+                        continue;
+                    }
+                    any = true;
+                    std::vector<std::uint32_t> next = set;
+                    SetBit(next, basis_[r], false);
+                    SetBit(next, j, true);
+                    if (solutionsSearched_ < maxSolutions_ && visited.Find(next) < 0) {
+                        visited.Add(next, solutionsSearched_);
+                        ++solutionsSearched_;
+                        nodes[solutionsSearched_] = Node{current, basis_[r], r, j};
+                        if (firstNew == 0) {
+                            firstNew = solutionsSearched_;
+                        }
+                    }
+                }
+                if (!any) {
+                    SetStatus(LpNoLeavingEnumeration);
+                    finish();
+                    return;
+                }
+            }
+        }
+        if (firstNew != 0) {
+            if (!Pivot(nodes[firstNew].row, nodes[firstNew].column)) {
+                finish();
+                return;
+            }
+            current = firstNew;
+            continue;
+        }
+        // A dead end: back to the parent, then on to the next sibling.
+        while (true) {
+            if (current == 1) {
+                current = 0;
+                break;
+            }
+            const Node node = nodes[current];
+            if (!Pivot(node.row, node.leaving)) {
+                finish();
+                return;
+            }
+            const int sibling = current + 1;
+            if (sibling <= solutionsSearched_ && nodes[sibling].parent == node.parent) {
+                if (!Pivot(nodes[sibling].row, nodes[sibling].column)) {
+                    finish();
+                    return;
+                }
+                current = sibling;
+                break;
+            }
+            current = node.parent;
+        }
+    }
+    finish();
+}
+
+void TaLinearProgrammingSolution::Solve() {
+    int m = m_;
+    BuildTableau(m);
+    LpStatus s = RunSimplex(1);
+    while (s == LpInfeasible || s == LpDivisionByZero || s == LpArithmetic) {
+        if (m == 1) {
+            throw EInternalError(message_);
+        }
+        --m; // the lowest-priority row still in use
+        BuildTableau(m);
+        s = RunSimplex(1);
+    }
+    if (s != LpSuccess) {
+        throw EInternalError(message_);
+    }
+    s = RunSimplex(2);
+    if (s != LpSuccess && optimaAveraged_ == 0) {
+        // Nothing was found that could be reported as weights.
+        throw EInternalError(message_);
+    }
+}
+
+LpResult SolveLp(const LpEquations& table, std::span<const float> objective, int maxOptima,
+                 int maxSolutions) {
+    FloatRows rows;
+    std::vector<LpRowKind> kinds;
+    for (int r = 1; r <= table.RowCount(); ++r) {
+        const std::span<const float> row = table.Row(r);
+        rows.emplace_back(row.begin(), row.end());
+        kinds.push_back(table.RowIsEquality(r) ? LpRowKind::Equality : LpRowKind::AtMost);
+    }
+    TaLinearProgrammingSolution solver(rows, kinds, "max", objective, 1E-6f, maxOptima,
+                                       maxSolutions);
+    solver.Solve();
+    LpResult result;
+    const int nYears = table.YearCount();
+    for (int j = 1; j <= nYears; ++j) {
+        result.weights[j] = solver.Weights()[j - 1];
+    }
+    result.solutionsSearched = solver.SolutionsSearched();
+    result.optimaAveraged = solver.OptimaAveraged();
+    result.usedCount = solver.RowsInUse() - 1;
+    result.status = solver.Status();
+    result.message = solver.Message();
+    result.constraintState = CheckConstraints(
+        table, std::span<const float>(result.weights.begin(), result.weights.begin() + nYears));
+    return result;
+}
+
+ConstraintFlags CheckConstraints(const LpEquations& table, std::span<const float> weights) {
+    ConstraintFlags state{};
+    const float tol = 1.0f / static_cast<float>(Scale());
+    for (int i = 2; i <= table.RowCount(); ++i) {
+        float s = 0.0f;
+        for (int j = 1; j <= table.YearCount(); ++j) {
+            s += table.Coefficient(i, j) * weights[j - 1];
+        }
+        const float b = table.RightHandSide(i);
+        bool met;
+        if (table.Distributions()) {
+            met = std::fabs(s) > 0.001f ? std::fabs((s - b) / s) <= tol : std::fabs(s - b) <= tol;
+        } else if (table.RowIsEquality(i)) {
+            met = std::fabs(s - b) <= tol;
+        } else {
+            met = s <= b + tol;
+        }
+        state[i - 1] = met ? 1 : 0;
+    }
+    return state;
+}
+
+} // namespace tessaret

@@ -1,0 +1,20 @@
+#pragma once
+// The program's own symbols and button images, drawn with QPainter so that
+// they stay sharp at every scale.
+#include <QIcon>
+#include <QPixmap>
+
+#include "foundation/interaction.h"
+
+namespace tessaret::ui {
+
+// A message-box symbol: the large variant is 48 x 64, the small one 32 x 32.
+QPixmap SymbolPixmap(Symbol kind, bool small);
+
+enum class Glyph { Yes, OK, No, Cancel, Add, NewFolder };
+QIcon GlyphIcon(Glyph glyph);
+
+// The program's icon: four weighted tiles.
+QIcon ApplicationIcon();
+
+} // namespace tessaret::ui

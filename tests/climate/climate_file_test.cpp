@@ -1,0 +1,278 @@
+#include "climate/climate_file.h"
+#include "climate_fixtures.h"
+#include "foundation/files.h"
+#include "scripted_dialogs.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaret {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::ScriptedMessageBox;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kStations = "/work/shared/data/stations";
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) {
+        testing::AppendInt16(out, v);
+    }
+    return out;
+}
+
+std::string ReadIoError(const std::string& name) {
+    return "Read error occurred on file " + name + "!\rConversion aborted.";
+}
+
+TEST(ClimateFile, RealRecordRoundTripsByteForByte) {
+    const fs::path source = kStations / "ASCIDATA.MAL";
+    if (!fs::exists(source)) {
+        GTEST_SKIP() << "station data not available";
+    }
+    TempDir dir;
+    ScriptedMessageBox messages;
+    const std::string original = *ReadWholeFile(source);
+    dir.Write("ASCIDATA.MAL", original);
+    ASSERT_TRUE(ConvertTextToClimate(dir.path(), "ASCIDATA.MAL", messages));
+    const std::string climate = dir.Read("CLIMATE.MAL");
+
+    // 1 May 1955 .. 31 May 2025, one record per day after the two header records.
+    TDate first, last;
+    ASSERT_TRUE(ReadClimateHeader(dir.path(), "MAL", first, last));
+    EXPECT_EQ(first.DayNumber, TDate::Of(1, 5, 1955));
+    EXPECT_EQ(last.DayNumber, TDate::Of(31, 5, 2025));
+    EXPECT_EQ(climate.size(), 4u * (last.DayNumber - first.DayNumber + 1 + 2));
+    EXPECT_EQ(climate.substr(0, 8), Bytes({121, 1955, 151, 2025}));
+
+    // Back to text gives the original file; that text gives the same climate file.
+    fs::rename(dir / "ASCIDATA.MAL", dir / "original.txt");
+    ASSERT_TRUE(ConvertClimateToText(dir.path(), "CLIMATE.MAL", messages));
+    EXPECT_EQ(dir.Read("ASCIDATA.MAL"), original);
+    fs::remove(dir / "CLIMATE.MAL");
+    ASSERT_TRUE(ConvertTextToClimate(dir.path(), "ASCIDATA.MAL", messages));
+    EXPECT_EQ(dir.Read("CLIMATE.MAL"), climate);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // The in-memory series answers as direct seeks do.
+    const auto series = TClimateSeries::Load(dir.path(), "mal");
+    const auto file = TClimateFile::Open(dir / "CLIMATE.MAL");
+    ASSERT_TRUE(file.has_value());
+    for (std::int32_t day :
+         {first.DayNumber, TDate::Of(29, 2, 2000), TDate::Of(15, 7, 1987), last.DayNumber}) {
+        EXPECT_EQ(series.Temperature(day), file->ValuesOn(day).Temperature);
+        EXPECT_EQ(series.Precipitation(day), file->ValuesOn(day).Precipitation);
+    }
+    EXPECT_EQ(series.Temperature(first.DayNumber), 82); // line 3 of the text
+    EXPECT_EQ(series.Precipitation(first.DayNumber), 74);
+    EXPECT_THROW(series.Day(last.DayNumber + 1), std::out_of_range);
+    EXPECT_THROW(file->ValuesOn(last.DayNumber + 1), EFileError);
+}
+
+TEST(ClimateFile, TextLayoutLeapYearAndEmptyRecord) {
+    TempDir dir;
+    ScriptedMessageBox messages;
+    // Extra text after the numbers is ignored; values keep their low 16 bits.
+    dir.Write("ASCIDATA.LY", "29 2 2000 first\n1 3 2000\n-5 70000 note\n+7\t3\n");
+    ASSERT_TRUE(ConvertTextToClimate(dir.path(), "ASCIDATA.LY", messages));
+    EXPECT_EQ(dir.Read("CLIMATE.LY"), Bytes({60, 2000, 61, 2000, -5, 70000 - 65536, 7, 3}));
+    ASSERT_TRUE(ConvertClimateToText(dir.path(), "CLIMATE.LY", messages) ==
+                false); // ASCIDATA.LY exists
+    fs::remove(dir / "ASCIDATA.LY");
+    ASSERT_TRUE(ConvertClimateToText(dir.path(), "CLIMATE.LY", messages));
+    EXPECT_EQ(dir.Read("ASCIDATA.LY"),
+              " 29  2 2000     (Julian Day  60, Year 2000)\r\n"
+              "  1  3 2000     (Julian Day  61, Year 2000)\r\n"
+              "     -5   4464  (daily temperature & precipitation in arbitrary units)\r\n"
+              "      7      3\r\n");
+
+    // A last day before the first day: only the two header records.
+    dir.Write("ASCIDATA.NEG", "31 12 2000\n1 1 1950\n");
+    ASSERT_TRUE(ConvertTextToClimate(dir.path(), "ASCIDATA.NEG", messages));
+    EXPECT_EQ(dir.Read("CLIMATE.NEG"), Bytes({366, 2000, 1, 1950}));
+    fs::remove(dir / "ASCIDATA.NEG");
+    ASSERT_TRUE(ConvertClimateToText(dir.path(), "CLIMATE.NEG", messages));
+    EXPECT_EQ(dir.Read("ASCIDATA.NEG"), " 31 12 2000     (Julian Day 366, Year 2000)\r\n  1  1 "
+                                        "1950     (Julian Day   1, Year 1950)\r\n");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "File Exists");
+}
+
+TEST(ClimateFile, ExistingTextFileIsNeverReplaced) {
+    TempDir dir;
+    ScriptedMessageBox messages;
+    testing::WriteClimate(dir.path(), "ABC", 1, 1, 1950, 31, 12, 1951);
+    dir.Write("ascidata.abc", "precious");
+    EXPECT_FALSE(ConvertClimateToText(dir.path(), "CLIMATE.ABC", messages));
+    EXPECT_EQ(dir.Read("ascidata.abc"), "precious");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "File Exists");
+    EXPECT_EQ(messages.shown[0].text, "File ASCIDATA.ABC already exists; this program will not "
+                                      "overwrite it!\rConversion aborted.");
+    EXPECT_EQ(messages.shown[0].symbol, Symbol::Information);
+    // The other direction replaces an existing climate file silently.
+    dir.Write("ascidata.abc", "1 1 1990\n1 1 1990\n5 6\n");
+    EXPECT_TRUE(ConvertTextToClimate(dir.path(), "ASCIDATA.ABC", messages));
+    EXPECT_EQ(dir.Read("CLIMATE.ABC"), Bytes({1, 1990, 1, 1990, 5, 6}));
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST(ClimateFile, BadTextInputShowsReadErrorAndKeepsOtherFiles) {
+    const struct {
+        const char* text;
+        std::string partial; // what stays in the climate file
+    } cases[] = {
+        {"1 1 1990\n3 1 1990\n1 2\n3 x\n5 6\n", Bytes({1, 1990, 3, 1990, 1, 2})},
+        {"1 1 1990\n3 1 1990\n1 2\n3 4\n", Bytes({1, 1990, 3, 1990, 1, 2, 3, 4})},
+        {"1 1 1990\n", Bytes({1, 1990})},
+        {"1 1 0\n1 1 1990\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScriptedMessageBox messages;
+        testing::WriteClimate(dir.path(), "OTH", 1, 1, 1950, 31, 1, 1950);
+        const std::string other = dir.Read("CLIMATE.OTH");
+        dir.Write("ASCIDATA.BAD", c.text);
+        EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.BAD", messages)) << c.text;
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].caption, "File I/O Error");
+        EXPECT_EQ(messages.shown[0].text, ReadIoError("ASCIDATA.BAD"));
+        EXPECT_EQ(messages.shown[0].symbol, Symbol::StopHand);
+        EXPECT_EQ(messages.shown[0].dialogKey, "InternalErrorMessageDlgLoc");
+        EXPECT_EQ(dir.Read("CLIMATE.BAD"), c.partial) << c.text;
+        EXPECT_EQ(dir.Read("CLIMATE.OTH"), other);
+        EXPECT_EQ(dir.Read("ASCIDATA.BAD"), c.text);
+    }
+    // A missing input or a name without a point: false, no message.
+    TempDir dir;
+    ScriptedMessageBox messages;
+    EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.NON", messages));
+    EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA", messages));
+    EXPECT_FALSE(ConvertClimateToText(dir.path(), "CLIMATE.NON", messages));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(fs::exists(dir / "CLIMATE.NON"));
+}
+
+TEST(ClimateFile, BadClimateFilesAreReadErrorsNeverOverreads) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"shorter than its header promises", Bytes({1, 1990, 3, 1990, 1, 2, 3, 4})},
+        {"half a record", Bytes({1, 1990, 1, 1990}) + "x"},
+        {"year 0", Bytes({1, 0, 3, 1990, 1, 2, 3, 4, 5, 6})},
+        {"day of year 0", Bytes({0, 1990, 3, 1990, 1, 2, 3, 4, 5, 6})},
+        {"one header record", Bytes({1, 1990})},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScriptedMessageBox messages;
+        dir.Write("CLIMATE.BAD", c.bytes);
+        EXPECT_FALSE(ConvertClimateToText(dir.path(), "CLIMATE.BAD", messages)) << c.what;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown[0].text, ReadIoError("CLIMATE.BAD"));
+        EXPECT_FALSE(fs::exists(dir / "ASCIDATA.BAD")) << c.what;
+        try {
+            TClimateSeries::Load(dir.path(), "BAD");
+            ADD_FAILURE() << c.what;
+        } catch (const EFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("CLIMATE.BAD"), std::string::npos) << c.what;
+        }
+    }
+    TempDir dir;
+    TDate first, last;
+    dir.Write("CLIMATE.BAD", Bytes({1, 0, 3, 1990}));
+    EXPECT_FALSE(ReadClimateHeader(dir.path(), "BAD", first, last));
+    EXPECT_FALSE(ReadClimateHeader(dir.path(), "NON", first, last));
+    dir.Write("CLIMATE.OK", Bytes({60, 2000, 366, 2000}));
+    ASSERT_TRUE(ReadClimateHeader(dir.path(), "OK", first, last));
+    EXPECT_EQ(first.DayNumber, TDate::Of(29, 2, 2000));
+    EXPECT_EQ(last.DayNumber, TDate::Of(31, 12, 2000));
+}
+
+TEST(ClimateFile, AreaListsAreUpperCaseSortedAndCapped) {
+    TempDir dir;
+    for (const char* name : {"CLIMATE.ZZ", "climate.abc", "CLIMATE.ABC", "CLIMATE.LONG", "CLIMATE.",
+                             "climate.b", "ASCIDATA.long", "ASCIDATA.x"}) {
+        dir.Write(name, "");
+    }
+    EXPECT_EQ(ListClimateAreas(dir.path()), (std::vector<std::string>{"ABC", "B", "ZZ"}));
+    EXPECT_EQ(ListAreaFiles(dir.path(), "CLIMATE", false),
+              (std::vector<std::string>{"ABC", "B", "LONG", "ZZ"}));
+    EXPECT_EQ(ListAreaFiles(dir.path(), "ASCIDATA", false),
+              (std::vector<std::string>{"LONG", "X"}));
+
+    TempDir many;
+    for (int i = 0; i < 101; ++i) {
+        many.Write("CLIMATE." + std::to_string(100 + i), "");
+    }
+    const auto areas = ListClimateAreas(many.path());
+    ASSERT_EQ(areas.size(), 100u);
+    EXPECT_EQ(areas.front(), "100");
+    EXPECT_EQ(areas.back(), "199");
+}
+
+TEST(ClimateFile, ConversionToolMessages) {
+    TempDir dir;
+    ScriptedMessageBox messages;
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(RunConversionTool(dir.path(), "ASCIDATA", messages, dialogs), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "No Files");
+    EXPECT_EQ(messages.shown[0].text, "No ASCIDATA files present!");
+    EXPECT_EQ(messages.shown[0].dialogKey, "InformationDlgLoc");
+
+    dir.Write("ASCIDATA.A", "1 1 1990\n1 1 1990\n5 6\n");
+    dir.Write("ASCIDATA.B", "1 1 1990\n2 1 1990\n5 6\n");
+    dir.Write("ASCIDATA.C", "1 1 1990\n1 1 1990\n5 6\n");
+    dir.Write("ASCIDATA.D", "1 1 1990\n1 1 1990\n5 6\n");
+    messages.shown.clear();
+    EXPECT_EQ(RunConversionTool(dir.path(), "ASCIDATA", messages, dialogs), 0); // cancelled
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(dialogs.calls.back().key, "PickCLMDlgLoc");
+
+    dialogs.names = [](const std::vector<std::string>&, std::vector<std::uint8_t>&) {
+        return true;
+    };
+    EXPECT_EQ(RunConversionTool(dir.path(), "ASCIDATA", messages, dialogs), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "No ASCIDATA files selected!");
+
+    std::vector<std::string> offered;
+    dialogs.names = [&](const std::vector<std::string>& names, std::vector<std::uint8_t>& flags) {
+        offered = names;
+        flags = {1, 1, 1, 0};
+        return true;
+    };
+    messages.shown.clear();
+    EXPECT_EQ(RunConversionTool(dir.path(), "ASCIDATA", messages, dialogs), 2);
+    EXPECT_EQ(offered, (std::vector<std::string>{"A", "B", "C", "D"}));
+    ASSERT_EQ(messages.shown.size(), 2u); // B fails, the others still run
+    EXPECT_EQ(messages.shown[0].text, ReadIoError("ASCIDATA.B"));
+    EXPECT_EQ(messages.shown[1].caption, "Operation Successful");
+    EXPECT_EQ(messages.shown[1].text, "2 CLIMATE files written!");
+    EXPECT_FALSE(fs::exists(dir / "CLIMATE.D"));
+
+    messages.shown.clear();
+    fs::remove(dir / "ASCIDATA.A");
+    dialogs.names = [&](const std::vector<std::string>& names, std::vector<std::uint8_t>& flags) {
+        offered = names;
+        flags.assign(names.size(), 1);
+        return true;
+    };
+    // Only A's text file is gone: B and C refuse with "File Exists".
+    EXPECT_EQ(RunConversionTool(dir.path(), "CLIMATE", messages, dialogs), 1);
+    EXPECT_EQ(offered, (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].caption, "File Exists");
+    EXPECT_EQ(messages.shown.back().text, "1 ASCIDATA files written!");
+}
+
+} // namespace
+} // namespace tessaret

@@ -1,0 +1,80 @@
+#include "engine/engine_files.h"
+#include "engine/equations.h"
+#include "foundation/dates.h"
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "testing_lines.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace tessaret {
+namespace {
+
+using testing::Lines;
+
+TEST(SamplesFile, BlockOfATemperatureOnlySample) {
+    SampleTable t;
+    t.FindOrAddSample({TDate::Of(1, 1, 2005), TDate::Of(31, 3, 2005), 1971, 2000, 1},
+                      SampleVariable::Temperature);
+    PeriodSample& r = t[1];
+    r.RefT = {123, -45};
+    r.RefCount = 2;
+    r.SampleT = {1000, 5};
+    r.SampleCount = 2;
+    r.FirstSampleYear = 1990;
+    const std::vector<std::string> areas{"ABC"};
+    const std::string text = SamplesFileText(t, areas);
+    EXPECT_EQ(Lines(text), (std::vector<std::string>{
+                               "Sample No.   1; Application No.   1 (ABC)",
+                               "Climate Outlook Start Date :  1  1 2005",
+                               "Climate Outlook End Date :   31  3 2005",
+                               "Number of Reference Years:    2; from 1971 to 2000",
+                               "Reference Temperatures:      1.23   -0.45",
+                               "No Reference Precipitation",
+                               "Number of Sample Years:        2; from 1990 to 1991",
+                               "   Sample Temperatures:     10.00    0.05",
+                               "   No Sample Precipitation",
+                           }));
+    EXPECT_NE(text.find("1991\r\n"), std::string::npos);
+
+    r.SampleT[1] = std::nanf("");
+    EXPECT_THROW(SamplesFileText(t, areas), EInternalError);
+}
+
+TEST(EquationFile, CountingRowsShowOneDigitPerColumn) {
+    WeightEquations t(3, 1, 0, 1, 1961, false, false);
+    const float row[] = {1, 0, 1};
+    t.AddRow(row, SlackKind::NonStrict, 1.2f);
+    EXPECT_EQ(Lines(EquationFileText(t)), (std::vector<std::string>{
+                                              " 1 1110     3.000",
+                                              " 2 1011     1.200",
+                                          }));
+}
+
+TEST(EquationFile, MomentRowsShowThreeDecimalsAndWideNumbersTouch) {
+    LpEquations t(3, true, 1961, 1);
+    const float row[] = {178026.75f, -15791.341f, 0.5f};
+    t.AddRow(row, true, 12.25f);
+    const float objective[] = {1, 0, 1};
+    EXPECT_EQ(Lines(EquationFileText(t, objective)),
+              (std::vector<std::string>{
+                  " 0 101        (objective function)",
+                  " 1 111     3.000",
+                  " 2 178026.750-15791.341     0.500    12.250",
+              }));
+}
+
+TEST(EquationFile, RowNumbersPastNinetyNineTakeThreeCharacters) {
+    WeightEquations t(1, 100, 0, 0, 1961, false, false);
+    const float one[] = {1};
+    for (int i = 0; i < 100; ++i) {
+        t.AddRow(one, SlackKind::None, 0.5f);
+    }
+    const std::vector<std::string> lines = Lines(EquationFileText(t));
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[99], "100 1     0.500");
+}
+
+} // namespace
+} // namespace tessaret

@@ -1,0 +1,167 @@
+#include "engine/lp_solver.h"
+#include "foundation/errors.h"
+#include "glpk_check.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+namespace tessaret {
+namespace {
+
+std::vector<float> Indicator(int years, std::initializer_list<int> in) {
+    std::vector<float> a(years, 0.0f);
+    for (int y : in) {
+        a[y - 1] = 1.0f;
+    }
+    return a;
+}
+
+TEST(LpSolver, UniqueVertex) {
+    // max w1 with the sum at 3 and an inactive row w2 + w3 <= 1: (3, 0, 0), every
+    // non-basic column with a non-zero reduced cost.
+    LpEquations t(3, false, 1971, 1);
+    t.AddRow(Indicator(3, {2, 3}), false, 1.0f);
+    const LpResult r = SolveLp(t, Indicator(3, {1}), 10, 100);
+    EXPECT_EQ(r.solutionsSearched, 1);
+    EXPECT_EQ(r.optimaAveraged, 1);
+    EXPECT_EQ(r.ResultCode(), 0);
+    EXPECT_FLOAT_EQ(r.weights[1], 3.0f);
+    EXPECT_FLOAT_EQ(r.weights[2], 0.0f);
+    EXPECT_FLOAT_EQ(r.weights[3], 0.0f);
+    EXPECT_EQ(r.usedCount, 1);
+    EXPECT_EQ(r.constraintState[1], 1);
+}
+
+TEST(LpSolver, TwoOptimaAveragedAndMaxOptimaOne) {
+    // Both years carry the objective: (2, 0) and (0, 2) are optimal.
+    LpEquations t(2, false, 1971, 0);
+    const std::vector<float> c = Indicator(2, {1, 2});
+    const LpResult both = SolveLp(t, c, 10, 100);
+    EXPECT_GE(both.solutionsSearched, 2);
+    EXPECT_EQ(both.optimaAveraged, 2);
+    EXPECT_FLOAT_EQ(both.weights[1], 1.0f);
+    EXPECT_FLOAT_EQ(both.weights[2], 1.0f);
+    EXPECT_EQ(both.ResultCode(), 7);
+
+    const LpResult one = SolveLp(t, c, 1, 100);
+    EXPECT_EQ(one.optimaAveraged, 1);
+    EXPECT_GE(one.solutionsSearched, 2);
+    EXPECT_FLOAT_EQ(one.weights[1] + one.weights[2], 2.0f);
+    EXPECT_TRUE(one.weights[1] == 0.0f || one.weights[2] == 0.0f);
+}
+
+TEST(LpSolver, ContradictoryEqualitiesDropTheLowerRow) {
+    LpEquations t(30, false, 1971, 2);
+    std::vector<float> a(30, 0.0f);
+    std::fill(a.begin(), a.begin() + 10, 1.0f);
+    t.AddRow(a, true, 10.0f);
+    t.AddRow(a, true, 20.0f);
+    const LpResult r = SolveLp(t, Indicator(30, {1}), 10, 100);
+    EXPECT_EQ(r.usedCount, 1);
+    EXPECT_EQ(r.constraintState[1], 1);
+    EXPECT_EQ(r.constraintState[2], 0);
+    EXPECT_NEAR(r.weights[1], 10.0f, 1E-5);
+}
+
+TEST(LpSolver, NegativeRightHandSideActsAsAtLeast) {
+    // -w1 <= -1 is w1 >= 1: max w2 leaves (1, 2, 0).
+    LpEquations t(3, true, 1971, 1);
+    t.AddRow(std::vector<float>{-1.0f, 0.0f, 0.0f}, false, -1.0f);
+    const LpResult r = SolveLp(t, Indicator(3, {2}), 10, 100);
+    EXPECT_FLOAT_EQ(r.weights[1], 1.0f);
+    EXPECT_FLOAT_EQ(r.weights[2], 2.0f);
+    EXPECT_FLOAT_EQ(r.weights[3], 0.0f);
+    EXPECT_EQ(r.constraintState[1], 1);
+}
+
+TEST(LpSolver, ZeroObjectiveSearchesUntilALimit) {
+    LpEquations t(6, false, 1971, 1);
+    t.AddRow(Indicator(6, {1, 2, 3}), false, 4.0f);
+    const LpResult bySolutions = SolveLp(t, std::vector<float>(6, 0.0f), 1000, 7);
+    EXPECT_EQ(bySolutions.solutionsSearched, 7);
+    const LpResult byOptima = SolveLp(t, std::vector<float>(6, 0.0f), 3, 1000);
+    EXPECT_EQ(byOptima.optimaAveraged, 3);
+    for (const LpResult* r : {&bySolutions, &byOptima}) {
+        float sum = 0;
+        for (int j = 1; j <= 6; ++j) {
+            EXPECT_GE(r->weights[j], 0.0f);
+            sum += r->weights[j];
+        }
+        EXPECT_NEAR(sum, 6.0f, 1E-5);
+        EXPECT_EQ(r->ResultCode(), 7);
+    }
+}
+
+TEST(LpSolver, SingleSolutionLimitStillReturnsTheOptimum) {
+    LpEquations t(4, false, 1971, 0);
+    const LpResult r = SolveLp(t, Indicator(4, {3}), 0, 1);
+    EXPECT_EQ(r.solutionsSearched, 1);
+    EXPECT_EQ(r.optimaAveraged, 1);
+    EXPECT_FLOAT_EQ(r.weights[3], 4.0f);
+}
+
+TEST(LpSolver, PhaseTwoStatusKeepsOptimaOrRaises) {
+    // x2 appears in no row: its zero reduced cost has no leaving row, after the first
+    // optimum was stored.
+    const FloatRows rows{{1.0f, 0.0f, 2.0f}};
+    const std::vector<LpRowKind> eq{LpRowKind::Equality};
+    TaLinearProgrammingSolution kept(rows, eq, "max", std::vector<float>{1.0f, 0.0f}, 1E-6f, 10,
+                                     100);
+    kept.Solve();
+    EXPECT_EQ(kept.Status(), LpNoLeavingEnumeration);
+    EXPECT_EQ(kept.Message(), "Internal Logic Error: No \"Leaving Variable\" possible (2)!");
+    EXPECT_EQ(kept.OptimaAveraged(), 1);
+    EXPECT_FLOAT_EQ(kept.Weights()[0], 2.0f);
+
+    // Unbounded: no optimum at all is an internal error, never weights.
+    const FloatRows open{{0.0f, 1.0f, 1.0f}};
+    const std::vector<LpRowKind> atMost{LpRowKind::AtMost};
+    TaLinearProgrammingSolution unbounded(open, atMost, "max", std::vector<float>{1.0f, 0.0f},
+                                          1E-6f, 10, 100);
+    try {
+        unbounded.Solve();
+        FAIL() << "no error";
+    } catch (const EInternalError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "No optimum possible: UNBOUNDED OPTIMUM EXISTS (constraints are insufficient)");
+    }
+}
+
+TEST(LpSolver, DegenerateCycleEndsAtTheOptimum) {
+    // A classic cycling example (rows in the order that makes the entering and leaving
+    // rules of the tableau repeat a basis): the smallest-index rule takes over.
+    const FloatRows rows{{0.5f, -12.0f, -0.5f, 3.0f, 0.0f},
+                         {0.25f, -8.0f, -1.0f, 9.0f, 0.0f},
+                         {0.0f, 0.0f, 1.0f, 0.0f, 1.0f}};
+    const std::vector<LpRowKind> kinds(3, LpRowKind::AtMost);
+    TaLinearProgrammingSolution s(rows, kinds, "max",
+                                  std::vector<float>{0.75f, -20.0f, 0.5f, -6.0f}, 1E-6f, 10, 100);
+    s.Solve();
+    EXPECT_TRUE(s.UsedAntiCycling());
+    EXPECT_EQ(s.Status(), LpSuccess);
+    EXPECT_FLOAT_EQ(s.Weights()[0], 1.0f);
+    EXPECT_FLOAT_EQ(s.Weights()[1], 0.0f);
+    EXPECT_FLOAT_EQ(s.Weights()[2], 1.0f);
+    EXPECT_FLOAT_EQ(s.Weights()[3], 0.0f);
+}
+
+TEST(TMemory, AddFindLoadAndBucket) {
+    TMemory m(5, 2);
+    const std::vector<std::uint32_t> a{0x80000000u, 0u}, b{1u, 2u};
+    EXPECT_TRUE(m.Add(a, 0));
+    EXPECT_TRUE(m.Add(b, 1));
+    EXPECT_FALSE(m.Add(b, 1));
+    EXPECT_EQ(m.Find(a), 0);
+    EXPECT_EQ(m.Find(b), 1);
+    EXPECT_EQ(m.Find(std::vector<std::uint32_t>{1u, 3u}), -1);
+    EXPECT_EQ(m.Load(1)[1], 2u);
+    // q = 64 div 31 = 2: bit 0 of the key is the first (most significant) bit.
+    EXPECT_EQ(m.Bucket(a), 1);
+    EXPECT_EQ(m.Bucket(std::vector<std::uint32_t>{0u, 0u}), 0);
+}
+
+} // namespace
+} // namespace tessaret
