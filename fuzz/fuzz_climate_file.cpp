@@ -26,9 +26,25 @@ void CheckSameSeries(const TClimateSeries& a, const TClimateSeries& b) {
     }
 }
 
+// Years of five digits fill the text form's year columns and touch the
+// month: the text form holds years up to 9999 only.
+bool FitsTextForm(const TClimateSeries& series) {
+    for (const std::int32_t day : {series.First(), series.Last()}) {
+        int d = 0, m = 0, y = 0;
+        TDate{day}.GetDate(d, m, y);
+        if (y > 9999) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // CLIMATE -> ASCIDATA -> CLIMATE in the scratch directory; the climate file
 // must be a loadable series.
 void CheckTextRoundTrip(const TClimateSeries& series) {
+    if (!FitsTextForm(series)) {
+        return;
+    }
     fz::SilentMessageBox box;
     const auto& dir = fz::ScratchDir();
     DeleteStudyFile(dir, std::string(kTextPrefix) + "." + kArea);

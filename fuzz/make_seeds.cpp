@@ -80,6 +80,15 @@ int main(int argc, char** argv) {
         Seed("outlook_sets", "kind" + std::to_string(k), k, f.at(kinds[k]));
     }
     Seed("outlook_sets", "user", 6, f.at("OTLKUSER.DUB"));
+    // The older layouts have no writer any more: one record of each as the
+    // layout describes it (month 1, 1999; outlook 1 off climatology).
+    std::string oldMonthly = " 11999150172020";
+    for (int k = 2; k <= 14; ++k) {
+        oldMonthly += "033333333";
+    }
+    oldMonthly += std::string(188 - oldMonthly.size(), ' ') + "\r\n";
+    Seed("outlook_sets", "old_monthly", 7, oldMonthly + oldMonthly);
+    Seed("outlook_sets", "old_ec3", 8, " 61999c     333     667196319933\r\n");
 
     Seed("outlook_choice", "agncstrd", 0, f.at(kAgencyChoiceFile));
     Seed("outlook_choice", "agncstrc", 1, f.at(kAgencyChoiceFile));

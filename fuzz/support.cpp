@@ -22,21 +22,26 @@ void Empty(const std::filesystem::path& dir) {
     }
 }
 
-// Removes the scratch directories when the fuzzer exits normally.
-struct Cleanup {
-    ~Cleanup() {
+// The two directories of this process, removed when the fuzzer exits normally.
+struct Dirs {
+    std::filesystem::path scratch = MakeDir("");
+    std::filesystem::path roundTrip = MakeDir("-rt");
+    ~Dirs() {
         std::error_code ec;
-        std::filesystem::remove_all(ScratchDir(), ec);
-        std::filesystem::remove_all(FreshRoundTripDir(), ec);
+        std::filesystem::remove_all(scratch, ec);
+        std::filesystem::remove_all(roundTrip, ec);
     }
 };
+
+Dirs& TheDirs() {
+    static Dirs dirs;
+    return dirs;
+}
 
 } // namespace
 
 const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = MakeDir("");
-    static Cleanup cleanup;
-    return dir;
+    return TheDirs().scratch;
 }
 
 void ClearScratch() {
@@ -61,9 +66,8 @@ std::string FileBytes(const std::filesystem::path& path) {
 }
 
 const std::filesystem::path& FreshRoundTripDir() {
-    static const std::filesystem::path dir = MakeDir("-rt");
-    Empty(dir);
-    return dir;
+    Empty(TheDirs().roundTrip);
+    return TheDirs().roundTrip;
 }
 
 void Fail(std::string_view what) {
