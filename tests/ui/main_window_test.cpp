@@ -151,6 +151,33 @@ TEST_F(MainWindowTest, AVanishedStudyFallsBackToTheProgramDirectory) {
     EXPECT_EQ(p.Text(), program.string());
 }
 
+TEST_F(MainWindowTest, RemembersItsPlaceAndOpensTheDirectoryDialogOnADoubleClick) {
+    TMainWindow window(ProgramPaths::In(program));
+    window.show();
+    window.move(120, 140);
+    window.resize(500, 200);
+    TProfile p;
+    p.FileName = (program / "ROZUZIZA.INI").string();
+    p.Section = "locations";
+    p.Entry = "MainWindowLocX";
+    EXPECT_EQ(p.Value(), window.frameGeometry().x());
+    p.Entry = "MainWindowLocW";
+    EXPECT_EQ(p.Value(), 500);
+
+    fs::current_path(study);
+    std::string caption;
+    ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* dlg = As<TChngDirDlg>(w);
+        caption = dlg->windowTitle().toStdString();
+        dlg->EnterDirectory(QString::fromStdString(program.string()));
+        dlg->CancelBtn->click();
+    });
+    QTest::mouseDClick(window.RowValues[0], Qt::LeftButton);
+    EXPECT_EQ(caption, "Directory Selection");
+    EXPECT_EQ(fs::current_path(), study);
+}
+
 TEST_F(MainWindowTest, SmallSymbolsSwitchIsRememberedAndReachesEveryBox) {
     TMainWindow window(ProgramPaths::In(program));
     EXPECT_TRUE(window.UseSmallSymbolsItem->isChecked()); // default "true"
