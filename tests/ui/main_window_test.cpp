@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,19 @@ TEST_F(MainWindowTest, RemembersItsPlaceAndOpensTheDirectoryDialogOnADoubleClick
     QTest::mouseDClick(window.RowValues[0], Qt::LeftButton);
     EXPECT_EQ(caption, "Directory Selection");
     EXPECT_EQ(fs::current_path(), study);
+}
+
+TEST_F(MainWindowTest, AnUnwritableProgramDirectoryFallsBackToTheUsersDirectories) {
+    QStandardPaths::setTestModeEnabled(true);
+    const ProgramPaths fallback = ProgramPaths::ForExecutableDir(program / "not-there");
+    EXPECT_TRUE(fallback.fallback);
+    EXPECT_NE(fallback.configDir, program / "not-there");
+    EXPECT_TRUE(fs::is_directory(fallback.configDir));
+    EXPECT_TRUE(fs::is_directory(fallback.dataDir));
+    const ProgramPaths own = ProgramPaths::ForExecutableDir(program);
+    EXPECT_FALSE(own.fallback);
+    EXPECT_EQ(own.IniPath("ROZUZIZA.INI"), (program / "ROZUZIZA.INI").string());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(MainWindowTest, SmallSymbolsSwitchIsRememberedAndReachesEveryBox) {
