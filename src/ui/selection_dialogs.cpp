@@ -681,8 +681,9 @@ bool ChangeDir(const QString& path) {
 }
 } // namespace
 
-TChngDirDlg::TChngDirDlg(DialogOwner& owner, QWidget* parent)
-    : TSelectionDlg("Directory Selection", parent), owner_(owner), start_(CurrentDir()) {
+TChngDirDlg::TChngDirDlg(DialogOwner& owner, QWidget* parent, std::string entryKey)
+    : TSelectionDlg("Directory Selection", parent), owner_(owner), entryKey_(std::move(entryKey)),
+      start_(CurrentDir()) {
     NewDirBtn = ImageButton(this, Glyph::NewFolder, "New Directory", "NewDirBtn");
     NewDirBtn->move(4 + 2 * kButton + 8, 4);
     CannotDeleteLbl = AddLabel("Cannot Delete!");
@@ -778,7 +779,7 @@ void TChngDirDlg::DeleteSelected() {
 
 void TChngDirDlg::NewDirectory() {
     TEntrDirFrm entry(this);
-    if (owner_.ExecPlaced(entry, 2, "EntrDirDlgLoc") == QDialog::Accepted) {
+    if (owner_.ExecPlaced(entry, 2, entryKey_) == QDialog::Accepted) {
         const std::string name = Std(entry.Edit->text().trimmed());
         if (!name.empty()) {
             std::error_code ec; // a failure is ignored: the list shows what exists
@@ -936,8 +937,7 @@ int PickAnExample(DialogOwner& owner, const std::string& key, const std::vector<
 }
 
 bool SelectDirectory(DialogOwner& owner, const std::string& key, const std::string& entryKey) {
-    (void)entryKey; // the entry dialog is placed by the directory dialog itself
-    TChngDirDlg dlg(owner, owner.Window());
+    TChngDirDlg dlg(owner, owner.Window(), entryKey);
     return owner.ExecPlaced(dlg, 1, key) == QDialog::Accepted;
 }
 

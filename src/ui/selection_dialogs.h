@@ -234,7 +234,7 @@ public:
 class TChngDirDlg : public TSelectionDlg {
     Q_OBJECT
 public:
-    TChngDirDlg(DialogOwner& owner, QWidget* parent);
+    TChngDirDlg(DialogOwner& owner, QWidget* parent, std::string entryKey = "EntrDirDlgLoc");
     QLabel* PathLbl = nullptr;
     QListWidget* DirList = nullptr;
     QComboBox* DriveList = nullptr;
@@ -253,6 +253,7 @@ protected:
 private:
     void Refresh();
     DialogOwner& owner_;
+    std::string entryKey_;
     QString start_;
 };
 

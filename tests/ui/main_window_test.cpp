@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,46 @@ TEST_F(MainWindowTest, AVanishedStudyFallsBackToTheProgramDirectory) {
     p.Section = "main";
     p.Entry = "ApplicationDirectory";
     EXPECT_EQ(p.Text(), program.string());
+}
+
+TEST_F(MainWindowTest, RemembersItsPlaceAndOpensTheDirectoryDialogOnADoubleClick) {
+    TMainWindow window(ProgramPaths::In(program));
+    window.show();
+    window.move(120, 140);
+    window.resize(500, 200);
+    TProfile p;
+    p.FileName = (program / "ROZUZIZA.INI").string();
+    p.Section = "locations";
+    p.Entry = "MainWindowLocX";
+    EXPECT_EQ(p.Value(), window.frameGeometry().x());
+    p.Entry = "MainWindowLocW";
+    EXPECT_EQ(p.Value(), 500);
+
+    fs::current_path(study);
+    std::string caption;
+    ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* dlg = As<TChngDirDlg>(w);
+        caption = dlg->windowTitle().toStdString();
+        dlg->EnterDirectory(QString::fromStdString(program.string()));
+        dlg->CancelBtn->click();
+    });
+    QTest::mouseDClick(window.RowValues[0], Qt::LeftButton);
+    EXPECT_EQ(caption, "Directory Selection");
+    EXPECT_EQ(fs::current_path(), study);
+}
+
+TEST_F(MainWindowTest, AnUnwritableProgramDirectoryFallsBackToTheUsersDirectories) {
+    QStandardPaths::setTestModeEnabled(true);
+    const ProgramPaths fallback = ProgramPaths::ForExecutableDir(program / "not-there");
+    EXPECT_TRUE(fallback.fallback);
+    EXPECT_NE(fallback.configDir, program / "not-there");
+    EXPECT_TRUE(fs::is_directory(fallback.configDir));
+    EXPECT_TRUE(fs::is_directory(fallback.dataDir));
+    const ProgramPaths own = ProgramPaths::ForExecutableDir(program);
+    EXPECT_FALSE(own.fallback);
+    EXPECT_EQ(own.IniPath("ROZUZIZA.INI"), (program / "ROZUZIZA.INI").string());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(MainWindowTest, SmallSymbolsSwitchIsRememberedAndReachesEveryBox) {

@@ -123,7 +123,11 @@ TEST(MessageBox, TextShowsDoubledAmpersandsOnceAndLineBreaks) {
     EXPECT_EQ(box.windowTitle().toStdString(), "Caption");
     // a long text grows the box instead of being cut off
     TCstmMssgDlg longBox;
-    longBox.Prepare("c", std::string(3000, 'x') + std::string(" word", 400), 2, Buttons::OK);
+    std::string longText;
+    for (int i = 0; i < 400; ++i) {
+        longText += "many words ";
+    }
+    longBox.Prepare("c", longText, 2, Buttons::OK);
     EXPECT_GE(longBox.MssgField->height(),
               longBox.MssgField->heightForWidth(longBox.MssgField->width()));
 }

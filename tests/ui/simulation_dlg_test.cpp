@@ -141,6 +141,7 @@ TEST_F(SimulationDlgTest, QuitWithUnsavedChangesAsksFirst) {
 TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     TSimulationDlg dlg(program.path(), study.path(), nullptr);
     SetUpBothAreas(dlg);
+    dlg.resize(480, 260);
     const int fullHeight = dlg.height();
     dlg.Run(SimulationCommand::InformationDisplay);
     EXPECT_EQ(dlg.Module().DisplayMode(), 0);
@@ -160,6 +161,11 @@ TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     p.Section = "main";
     p.Entry = "DisplayMode";
     EXPECT_EQ(p.Text(), "1");
+    p.Section = "locations"; // each display mode keeps its own size
+    p.Entry = "MainWindowLocW1";
+    EXPECT_EQ(p.Value(), 480);
+    p.Entry = "MainWindowLocH1";
+    EXPECT_EQ(p.Value(), 260);
     script.Then([](QWidget* w) { As<TCstmMssgDlg>(w)->YesBtn->click(); });
     dlg.close();
 }
