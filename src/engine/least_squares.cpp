@@ -448,7 +448,14 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
     kept.resize(count + 1);
 
     for (int j = 1; j <= nYears; ++j) {
-        result.weights[j] = static_cast<float>(w[j - 1]);
+        float v = static_cast<float>(w[j - 1]);
+        // A weight bounded at zero sits on its bound: rounding in the solve may
+        // leave it a hair below, which must not reach the weights file as a
+        // negative weight ("-0.000000").
+        if (!table.MustBePositive(j) && !(v > 0.0f)) {
+            v = 0.0f;
+        }
+        result.weights[j] = v;
     }
     for (std::size_t i = 1; i < kept.size(); ++i) {
         result.kept[kept[i] - 1] = 1;

@@ -121,6 +121,8 @@ void ExpectOptimal(const std::vector<RandomRow>& rows, int years, bool allYears,
     std::vector<double> w(years);
     for (int j = 0; j < years; ++j) {
         w[j] = r.weights[j + 1];
+        // no weight below zero, not even by rounding: it would print as "-0.000000"
+        EXPECT_FALSE(std::signbit(r.weights[j + 1])) << label << " year " << j + 1;
     }
     // The conditions in play: the sum row, kept equalities and non-strict rows.
     std::vector<std::vector<float>> eq, tight;
