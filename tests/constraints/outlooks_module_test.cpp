@@ -1,0 +1,456 @@
+#include "constraints/area_info_file.h"
+#include "constraints/outlooks_module.h"
+#include "foundation/files.h"
+#include "foundation/profile.h"
+#include "outlooks/outlook_areas.h"
+#include "outlooks/outlook_dates_rules.h"
+#include "outlooks/outlook_files.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tessaret {
+namespace {
+
+using testing::ScriptedMessageBox;
+using testing::TempDir;
+
+// Selection dialogs answered by the handler a test sets (Cancel without one).
+struct ScriptedChoices : IChoiceDialogs {
+    std::vector<std::string> calls; // prompts or captions, in order
+    std::function<int(std::vector<std::string>&)> pickOne;
+    std::function<bool(int&, int&, int&)> date;
+    std::function<bool(int&, int&)> monthYear;
+    std::function<bool(std::int16_t&)> integer16;
+    std::function<bool(std::int32_t&, std::int32_t, std::int32_t)> probability;
+
+    bool SelectInteger16(const std::string&, const std::string&, const std::string& prompt, int,
+                         std::int16_t, std::int16_t, std::int16_t& value,
+                         const std::string&) override {
+        calls.push_back(prompt);
+        return integer16 && integer16(value);
+    }
+    bool SelectInteger32(const std::string&, const std::string&, const std::string&, int,
+                         std::int32_t, std::int32_t, std::int32_t&, const std::string&) override {
+        return false;
+    }
+    bool SelectDate(const std::string&, const std::string&, const std::string& prompt, bool,
+                    const TDate&, const TDate&, int& year, int& month, int& day) override {
+        calls.push_back(prompt);
+        return date && date(day, month, year);
+    }
+    bool SelectDayMonth(const std::string&, const std::string&, const std::string&, int&,
+                        int&) override {
+        return false;
+    }
+    bool SelectMonthYear(const std::string&, const std::string&, const std::string& prompt, bool,
+                         int, int, int, int, int& month, int& year) override {
+        calls.push_back(prompt);
+        return monthYear && monthYear(month, year);
+    }
+    bool SelectProbability(const std::string&, const std::string&, const std::string& prompt,
+                           std::int32_t maximum, std::int32_t minimum,
+                           std::int32_t& value) override {
+        calls.push_back(prompt);
+        return probability && probability(value, minimum, maximum);
+    }
+    bool PickNumbers(const std::string&, int, std::vector<std::uint8_t>&) override { return false; }
+    bool PickNames(const std::string&, const std::vector<std::string>&,
+                   std::vector<std::uint8_t>&) override {
+        return false;
+    }
+    int PickOne(const std::string&, const std::string& caption, int, bool,
+                std::vector<std::string>& names, int) override {
+        calls.push_back(caption);
+        return pickOne ? pickOne(names) : 0;
+    }
+};
+
+// The module's own dialogs: each records its call and runs the handler given.
+struct ScriptedOutlookDialogs : IOutlooksDialogs {
+    std::function<bool(KindSlots&)> monthly;
+    std::function<bool(KindSlots&)> event;
+    int priorityCalls = 0;
+    PositionFlags lastChanged;
+    std::function<bool(AgencyChoice&)> agency;
+
+    bool MonthlyOutlooks(KindSlots& slots, EntryMode, std::int32_t, std::int32_t,
+                         const ReferencePeriod&, const OutlookDate&) override {
+        return monthly && monthly(slots);
+    }
+    bool DayOutlook(KindSlots&, EntryMode, int, std::int32_t, std::int32_t, const ReferencePeriod&,
+                    const OutlookDate&) override {
+        return false;
+    }
+    bool MostProbableEvent(EventDialog, KindSlots& slots, const OutlookDate&,
+                           const ReferenceSettings&, bool& equations) override {
+        equations = !equations;
+        return event && event(slots);
+    }
+    bool UserStatements(KindSlots&, int, int) override { return false; }
+    // The user drags every marked position above the separator, after the
+    // positions already taking part.
+    bool Priorities(const ConstraintSet&, const AgencyChoice&, PositionPriorities& priorities,
+                    const PositionFlags& changed, bool, bool&, int&, int&) override {
+        ++priorityCalls;
+        lastChanged = changed;
+        const OneBased<int, 100> order = CombinedOrder(priorities);
+        std::vector<int> rows;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (std::size_t r = 1; r <= 100; ++r) {
+                const int p = order[r];
+                const bool used = priorities[static_cast<std::size_t>(p)] <= 100;
+                const bool marked = changed[static_cast<std::size_t>(p)];
+                if ((pass == 0 && used) || (pass == 1 && !used && marked) ||
+                    (pass == 2 && !used && !marked)) {
+                    rows.push_back(p);
+                }
+            }
+        }
+        const int used = static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int p) {
+            return priorities[static_cast<std::size_t>(p)] <= 100 ||
+                   changed[static_cast<std::size_t>(p)];
+        }));
+        for (int j = 1; j <= 100; ++j) {
+            priorities[static_cast<std::size_t>(rows[static_cast<std::size_t>(j) - 1])] =
+                static_cast<std::int16_t>(j <= used ? j : j + 100);
+        }
+        return true;
+    }
+    bool AgencyOutlooks(AgencyChoice& choice, int&, int&) override {
+        return agency && agency(choice);
+    }
+};
+
+constexpr OutlookDate kToday{20, 5, 2026};
+
+struct ModuleFixture : ::testing::Test {
+    TempDir program;
+    TempDir study;
+    ScriptedMessageBox messages;
+    ScriptedChoices choices;
+    ScriptedOutlookDialogs entries;
+
+    TOutlooksModule Make() {
+        return TOutlooksModule(program.path(), study.path(), kToday, messages, choices, entries);
+    }
+    void WithArea(const char* area) {
+        study.Write(std::string("CLIMATE.") + area, "");
+        WriteCurrentArea(study.path(), area);
+    }
+    std::string Ini(const std::string& section, const std::string& key) {
+        TProfile p;
+        p.FileName = TProfile::PathIn(program.path().string(), "OUTLOOKS.INI");
+        p.Section = section;
+        p.Entry = key;
+        p.DefaultText = "<none>";
+        return p.Text();
+    }
+};
+
+OutlooksAction Enter(OutlookKind kind, EntryMode mode = EntryMode::FourProbabilities) {
+    return {OutlooksCommand::EnterOutlooks, kind, mode};
+}
+
+// Puts the 1-month outlook (slots 1..4) in use with other probabilities.
+bool FirstMonthInUse(KindSlots& slots) {
+    SetTercileOutlookInUse(slots, 1, true);
+    SetTails(slots, 1, {233, 433}, {333, 333});
+    return true;
+}
+
+TEST_F(ModuleFixture, WithoutAreaOnlyAreaSelectionAndSettingsWork) {
+    TOutlooksModule m = Make();
+    m.Open();
+    EXPECT_EQ(m.StatusKind(), 'x');
+    EXPECT_EQ(m.StatusText(), kStatusNoArea);
+    for (const OutlooksAction& a :
+         {OutlooksAction{OutlooksCommand::SaveInformation},
+          OutlooksAction{OutlooksCommand::Prioritize}, Enter(OutlookKind::Yrla1To3Month),
+          OutlooksAction{OutlooksCommand::EnterDate},
+          OutlooksAction{OutlooksCommand::UserStatements}}) {
+        EXPECT_FALSE(m.Item(a).enabled) << static_cast<int>(a.command);
+    }
+    for (const OutlooksMenuItem& i : m.PopupMenu()) {
+        EXPECT_FALSE(i.enabled) << i.caption;
+    }
+    EXPECT_TRUE(m.Item({OutlooksCommand::SelectArea}).enabled);
+    EXPECT_TRUE(m.CanClose());
+    EXPECT_TRUE(messages.shown.empty());
+    // A double-click anywhere asks for an area first.
+    EXPECT_FALSE(m.DoubleClickPane(7));
+    ASSERT_EQ(choices.calls.size(), 1u);
+    EXPECT_EQ(choices.calls[0], "Pick An Application");
+}
+
+TEST_F(ModuleFixture, OpeningReadsDefaultsAndTodayDates) {
+    WithArea("DUB");
+    TOutlooksModule m = Make();
+    m.Open();
+    EXPECT_EQ(m.Area(), "DUB");
+    EXPECT_EQ(m.Caption(),
+              "Climatic Outlooks Settings Module - [" + ToLower(study.path().string()) + "]");
+    EXPECT_EQ(m.DisplayMode(), 2);
+    EXPECT_EQ(m.ColumnCount(), 4);
+    EXPECT_EQ(m.ColumnWidth(), 100);
+    EXPECT_EQ(m.References(), ReferenceSettings{});
+    EXPECT_EQ(m.Dates().Monthly, (OutlookDate{1, 5, 2026}));
+    EXPECT_EQ(m.Dates().Ec1Month, (OutlookDate{16, 5, 2026}));
+    EXPECT_EQ(m.Dates().Ec3Month, (OutlookDate{1, 3, 2026}));
+    // No information file: there is something to save from the start.
+    EXPECT_TRUE(m.Unsaved());
+    EXPECT_EQ(m.StatusKind(), 'o');
+    EXPECT_EQ(m.StatusText(), kStatusAreaLoaded);
+    EXPECT_TRUE(m.Item(Enter(OutlookKind::Ec3Month)).enabled);
+    EXPECT_TRUE(m.Item({OutlooksCommand::DateToday, OutlookKind::Ec1Month}).checked);
+    EXPECT_EQ(m.Item({OutlooksCommand::DateToday, OutlookKind::Ec1Month}).caption,
+              DateTodayCaption(OutlookKind::Ec1Month, {16, 5, 2026}));
+    EXPECT_EQ(m.PositionsInUse(), 0);
+    EXPECT_EQ(m.PaneRows().size(), 8u);
+    EXPECT_TRUE(m.PaneTexts().empty());
+    EXPECT_EQ(m.Item({OutlooksCommand::ReferenceSetting, {}, {}, 3}).caption,
+              "&Upper Ref. Quant. Prob....\t(0.667)");
+    EXPECT_EQ(m.Item({OutlooksCommand::InformationDisplay}).caption,
+              "&Information Display = 2; Set = 3");
+}
+
+TEST_F(ModuleFixture, AcceptedEntryIsWrittenPlacedAndSaved) {
+    WithArea("DUB");
+    {
+        TOutlooksModule m = Make();
+        m.Open();
+        entries.monthly = FirstMonthInUse;
+        m.Execute(Enter(OutlookKind::Yrla1To3Month, EntryMode::ExcessLikelihood));
+
+        EXPECT_TRUE(StudyFileExists(study.path(), "OTLKSETS.DUB"));
+        ASSERT_EQ(entries.priorityCalls, 1);
+        for (int p = 1; p <= 6; ++p) {
+            EXPECT_EQ(entries.lastChanged[static_cast<std::size_t>(p)], p <= 4) << p;
+        }
+        EXPECT_EQ(m.PositionsInUse(), 4);
+        for (int p = 1; p <= 4; ++p) {
+            EXPECT_EQ(m.Priorities()[static_cast<std::size_t>(p)], p);
+        }
+        EXPECT_EQ(m.Priorities()[5], 105);
+        EXPECT_TRUE(StudyFileExists(study.path(), "PRIORITY.DUB"));
+        EXPECT_EQ(m.StatusText(), kStatusCanSave);
+        EXPECT_EQ(m.PaneTexts().size(), 4u);
+        ASSERT_TRUE(m.Item({OutlooksCommand::SaveInformation}).enabled);
+
+        // The same answer again changes nothing: no record, no priority dialog.
+        m.Execute(Enter(OutlookKind::Yrla1To3Month));
+        EXPECT_EQ(entries.priorityCalls, 1);
+
+        m.Execute({OutlooksCommand::SaveInformation});
+        EXPECT_FALSE(m.Unsaved());
+        EXPECT_FALSE(m.Item({OutlooksCommand::SaveInformation}).enabled);
+        EXPECT_EQ(m.StatusText(), kStatusSaved);
+        EXPECT_TRUE(m.CanClose());
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    // Reopening loads the saved information: nothing unsaved, the dates were
+    // today's, the outlook is back in use.
+    TOutlooksModule again = Make();
+    again.Open();
+    EXPECT_FALSE(again.Unsaved());
+    EXPECT_EQ(again.PositionsInUse(), 4);
+    EXPECT_EQ(TemperatureTails(again.Slots(OutlookKind::Yrla1To3Month), 1), (TailPair{233, 433}));
+    for (OutlookKind kind : {OutlookKind::Yrla1To3Month, OutlookKind::Yrla8To14Day,
+                             OutlookKind::Ec1Month, OutlookKind::Ec3Month}) {
+        EXPECT_TRUE(again.FollowsToday(kind));
+    }
+}
+
+TEST_F(ModuleFixture, CancelledEntryAndUnchangedDateDoNothing) {
+    WithArea("DUB");
+    TOutlooksModule m = Make();
+    m.Open();
+    entries.monthly = [](KindSlots& s) {
+        FirstMonthInUse(s);
+        return false;
+    };
+    m.Execute(Enter(OutlookKind::Yrla1To3Month));
+    EXPECT_FALSE(StudyFileExists(study.path(), "OTLKSETS.DUB"));
+    EXPECT_EQ(m.PositionsInUse(), 0);
+    // Entering the date already shown reloads nothing and keeps the check marks.
+    choices.monthYear = [](int& month, int& year) { return month == 5 && year == 2026; };
+    m.Execute({OutlooksCommand::EnterDate, OutlookKind::Yrla1To3Month});
+    EXPECT_TRUE(m.FollowsToday(OutlookKind::Yrla1To3Month));
+    EXPECT_EQ(entries.priorityCalls, 0);
+    EXPECT_EQ(Ini("main", "DateDefault5"), "<none>");
+}
+
+TEST_F(ModuleFixture, EnteredDateSwitchesCheckMarksAndReloads) {
+    WithArea("DUB");
+    TOutlooksModule m = Make();
+    m.Open();
+    entries.monthly = FirstMonthInUse;
+    m.Execute(Enter(OutlookKind::Yrla1To3Month));
+    ASSERT_EQ(m.PositionsInUse(), 4);
+
+    choices.monthYear = [](int& month, int& year) {
+        month = 2;
+        year = 2026;
+        return true;
+    };
+    m.Execute({OutlooksCommand::EnterDate, OutlookKind::Yrla1To3Month});
+    EXPECT_EQ(m.Dates().Monthly, (OutlookDate{1, 2, 2026}));
+    EXPECT_FALSE(m.FollowsToday(OutlookKind::Yrla1To3Month));
+    EXPECT_TRUE(m.Item({OutlooksCommand::EnterDate, OutlookKind::Yrla1To3Month}).checked);
+    EXPECT_EQ(Ini("main", "DateDefault5"), "False");
+    EXPECT_EQ(Ini("main", "DateDefault6"), "True");
+    EXPECT_EQ(Ini("main", "PrefClimateOutlookYRLA1n3moM"), "2");
+    // February has no outlook: nothing in use, nothing to save.
+    EXPECT_EQ(m.PositionsInUse(), 0);
+    EXPECT_EQ(m.StatusText(), kStatusNeedsInformation);
+    EXPECT_FALSE(m.Item({OutlooksCommand::SaveInformation}).enabled);
+
+    // Back to today's outlook, which the file holds.
+    m.Execute({OutlooksCommand::DateToday, OutlookKind::Yrla1To3Month});
+    EXPECT_EQ(m.Dates().Monthly, (OutlookDate{1, 5, 2026}));
+    EXPECT_EQ(m.PositionsInUse(), 4);
+    EXPECT_EQ(Ini("main", "DateDefault5"), "True");
+}
+
+TEST_F(ModuleFixture, ExistingOutlooksNoticeWhenFileAbsent) {
+    WithArea("DUB");
+    TOutlooksModule m = Make();
+    m.Open();
+    m.Execute({OutlooksCommand::SelectExisting, OutlookKind::Ec1Month});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, kNoExistingOutlooksTitle);
+    EXPECT_EQ(messages.shown[0].text, NoExistingOutlooksText(OutlookKind::Ec1Month, "DUB"));
+    EXPECT_TRUE(choices.calls.empty());
+}
+
+TEST_F(ModuleFixture, ReferenceProbabilityStaysBetweenItsNeighbours) {
+    TOutlooksModule m = Make();
+    m.Open();
+    // Kind 1 upper: 0.334 .. 0.999; the lower value itself is refused.
+    std::int32_t seenMin = 0, seenMax = 0;
+    choices.probability = [&](std::int32_t& v, std::int32_t lo, std::int32_t hi) {
+        seenMin = lo;
+        seenMax = hi;
+        v = 333;
+        return true;
+    };
+    m.Execute({OutlooksCommand::ReferenceSetting, {}, {}, 3});
+    EXPECT_EQ(seenMin, 334);
+    EXPECT_EQ(seenMax, 999);
+    EXPECT_EQ(m.References().MonthlyUpper, 667);
+    EXPECT_EQ(Ini("main", "UpperQuantProb"), "<none>");
+
+    choices.probability = [](std::int32_t& v, std::int32_t, std::int32_t) {
+        v = 700;
+        return true;
+    };
+    m.Execute({OutlooksCommand::ReferenceSetting, {}, {}, 3});
+    EXPECT_EQ(m.References().MonthlyUpper, 700);
+    EXPECT_EQ(Ini("main", "UpperQuantProb"), "700");
+    EXPECT_EQ(m.Item({OutlooksCommand::ReferenceSetting, {}, {}, 3}).caption,
+              "&Upper Ref. Quant. Prob....\t(0.700)");
+
+    // Kind 2 "normal" temperature quantile lies between T2 and T4.
+    m.Execute({OutlooksCommand::ReferenceSetting, {}, {}, 8});
+    EXPECT_EQ(seenMin, 334);
+    choices.probability = [&](std::int32_t&, std::int32_t lo, std::int32_t hi) {
+        seenMin = lo;
+        seenMax = hi;
+        return false;
+    };
+    m.Execute({OutlooksCommand::ReferenceSetting, {}, {}, 8});
+    EXPECT_EQ(seenMin, 301);
+    EXPECT_EQ(seenMax, 899);
+
+    // Years: a beginning year outside 1961..1981 is refused.
+    choices.integer16 = [](std::int16_t& y) {
+        y = 1985;
+        return true;
+    };
+    m.Execute({OutlooksCommand::ReferenceSetting, {}, {}, 0});
+    EXPECT_EQ(m.References().Monthly.Begin, 1961);
+}
+
+TEST_F(ModuleFixture, UnsavedInformationIsGuardedOnSwitchAndClose) {
+    WithArea("DUB");
+    study.Write("CLIMATE.KIL", "");
+    TOutlooksModule m = Make();
+    m.Open();
+    ASSERT_TRUE(m.Unsaved());
+    choices.pickOne = [](std::vector<std::string>& names) {
+        return static_cast<int>(std::find(names.begin(), names.end(), "KIL") - names.begin()) + 1;
+    };
+    messages.answers = {Result::No, Result::No, Result::Yes};
+    m.Execute({OutlooksCommand::SelectArea});
+    EXPECT_EQ(m.Area(), "DUB");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "Exit without saving?");
+    EXPECT_EQ(ReadCurrentArea(study.path()).value_or(""), "DUB");
+
+    EXPECT_FALSE(m.CanClose());
+    EXPECT_EQ(messages.shown.back().caption, "Quit Without Weights?");
+    m.Execute({OutlooksCommand::SelectArea});
+    EXPECT_EQ(m.Area(), "KIL");
+    EXPECT_EQ(ReadCurrentArea(study.path()).value_or(""), "KIL");
+}
+
+TEST_F(ModuleFixture, DisplayModesAndColumnsCycleAndPersist) {
+    TOutlooksModule m = Make();
+    m.Open();
+    m.Execute({OutlooksCommand::InformationDisplay});
+    EXPECT_EQ(m.DisplayMode(), 3);
+    EXPECT_EQ(m.ColumnWidth(), 140);
+    EXPECT_EQ(m.ColumnCount(), 3);
+    m.Execute({OutlooksCommand::InformationDisplay});
+    EXPECT_EQ(m.DisplayMode(), 0);
+    EXPECT_TRUE(m.PaneRows().empty());
+    EXPECT_EQ(Ini("main", "DisplayMode"), "0");
+    for (int i = 0; i < 5; ++i) {
+        m.Execute({OutlooksCommand::DisplayColumns, {}, {}, 3});
+    }
+    EXPECT_EQ(Ini("main", "DisplayModeColumns3"), "3"); // 3 -> 4 .. 7 -> 3
+    m.WindowResized(500, 100);
+    EXPECT_EQ(Ini("locations", "MainWindowLocW0"), "500");
+}
+
+TEST_F(ModuleFixture, EventDialogEquationFlagIsWrittenOnlyWhenChanged) {
+    WithArea("DUB");
+    TOutlooksModule m = Make();
+    m.Open();
+    m.Execute(Enter(OutlookKind::Ec1Month)); // the script flips the flag and cancels
+    EXPECT_EQ(Ini("main", "EC1n3PckDlgEqnDsply"), "False");
+    EXPECT_EQ(Ini("main", "YRLA610PckDlgEqnDsply"), "<none>");
+}
+
+TEST_F(ModuleFixture, ChangedAgencyChoiceRemovesFilesOfFormerPositions) {
+    WithArea("DUB");
+    study.Write("PRIORITY.KIL", "1\r\n");
+    study.Write("DFLTPRRT", "1\r\n");
+    TOutlooksModule m = Make();
+    m.Open();
+    entries.agency = [](AgencyChoice&) { return true; }; // "changed", but equal: nothing happens
+    m.Execute({OutlooksCommand::ChangeAgencyOutlooks});
+    EXPECT_TRUE(StudyFileExists(study.path(), "PRIORITY.KIL"));
+
+    entries.agency = [](AgencyChoice& c) {
+        // Drop the last kind-8 position: one more user position.
+        c.KindEnd[8] = static_cast<std::uint8_t>(c.KindEnd[8] - 1);
+        for (int p = c.KindEnd[8] + 1; p <= kPositionCount; ++p) {
+            c.PositionSlot[static_cast<std::size_t>(p)] =
+                static_cast<std::uint8_t>(p - c.KindEnd[8]);
+        }
+        return true;
+    };
+    m.Execute({OutlooksCommand::ChangeAgencyOutlooks});
+    EXPECT_EQ(m.Choice().UserPositionCount(), kDefaultUserPositions + 1);
+    EXPECT_TRUE(StudyFileExists(study.path(), "AgncStrd."));
+    EXPECT_FALSE(StudyFileExists(study.path(), "PRIORITY.KIL"));
+    EXPECT_FALSE(StudyFileExists(study.path(), "DFLTPRRT"));
+    EXPECT_EQ(m.DefaultPriorities(), BuiltInPriorities());
+}
+
+} // namespace
+} // namespace tessaret
