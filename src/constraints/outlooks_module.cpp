@@ -538,6 +538,9 @@ void TOutlooksModule::WriteEnteredDate(OutlookKind kind) {
 
 void TOutlooksModule::TakeDate(OutlookKind kind, const OutlookDate& date) {
     DateOfKind(dates_, kind) = date;
+    if (area_.empty()) {
+        return; // the outlooks are read when an area is chosen
+    }
     const ConstraintSet before = constraints_;
     ReloadKind(kind);
     ReloadPriorities();
@@ -922,9 +925,6 @@ bool TOutlooksModule::Enabled(const OutlooksAction& action) const {
     switch (action.command) {
     case OutlooksCommand::SaveInformation:
         return !area_.empty() && saveEnabled_;
-    case OutlooksCommand::DateToday:
-    case OutlooksCommand::EnterDate:
-    case OutlooksCommand::SelectExisting:
     case OutlooksCommand::EnterOutlooks:
     case OutlooksCommand::UserStatements:
     case OutlooksCommand::Prioritize:

@@ -170,7 +170,6 @@ TEST_F(ModuleFixture, WithoutAreaOnlyAreaSelectionAndSettingsWork) {
     for (const OutlooksAction& a :
          {OutlooksAction{OutlooksCommand::SaveInformation},
           OutlooksAction{OutlooksCommand::Prioritize}, Enter(OutlookKind::Yrla1To3Month),
-          OutlooksAction{OutlooksCommand::EnterDate},
           OutlooksAction{OutlooksCommand::UserStatements}}) {
         EXPECT_FALSE(m.Item(a).enabled) << static_cast<int>(a.command);
     }
@@ -184,6 +183,18 @@ TEST_F(ModuleFixture, WithoutAreaOnlyAreaSelectionAndSettingsWork) {
     EXPECT_FALSE(m.DoubleClickPane(7));
     ASSERT_EQ(choices.calls.size(), 1u);
     EXPECT_EQ(choices.calls[0], "Pick An Application");
+    // Dates can be fixed before an area is chosen.
+    choices.date = [](int& day, int& month, int& year) {
+        day = 10;
+        month = 5;
+        year = 2026;
+        return true;
+    };
+    m.Execute({OutlooksCommand::EnterDate, OutlookKind::Yrla8To14Day});
+    EXPECT_EQ(m.Dates().Day8To14, (OutlookDate{10, 5, 2026}));
+    EXPECT_FALSE(m.FollowsToday(OutlookKind::Yrla8To14Day));
+    EXPECT_EQ(Ini("main", "PrefClimateOutlookYRLA814DaD"), "10");
+    EXPECT_EQ(entries.priorityCalls, 0);
 }
 
 TEST_F(ModuleFixture, OpeningReadsDefaultsAndTodayDates) {
