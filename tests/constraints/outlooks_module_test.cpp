@@ -1,5 +1,7 @@
 #include "constraints/area_info_file.h"
+#include "constraints/outlooks_dialogs.h"
 #include "constraints/outlooks_module.h"
+#include "constraints/outlooks_scripts.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
 #include "outlooks/outlook_areas.h"
@@ -15,115 +17,10 @@
 namespace tessaret {
 namespace {
 
+using testing::ScriptedChoices;
 using testing::ScriptedMessageBox;
+using testing::ScriptedOutlookDialogs;
 using testing::TempDir;
-
-// Selection dialogs answered by the handler a test sets (Cancel without one).
-struct ScriptedChoices : IChoiceDialogs {
-    std::vector<std::string> calls; // prompts or captions, in order
-    std::function<int(std::vector<std::string>&)> pickOne;
-    std::function<bool(int&, int&, int&)> date;
-    std::function<bool(int&, int&)> monthYear;
-    std::function<bool(std::int16_t&)> integer16;
-    std::function<bool(std::int32_t&, std::int32_t, std::int32_t)> probability;
-
-    bool SelectInteger16(const std::string&, const std::string&, const std::string& prompt, int,
-                         std::int16_t, std::int16_t, std::int16_t& value,
-                         const std::string&) override {
-        calls.push_back(prompt);
-        return integer16 && integer16(value);
-    }
-    bool SelectInteger32(const std::string&, const std::string&, const std::string&, int,
-                         std::int32_t, std::int32_t, std::int32_t&, const std::string&) override {
-        return false;
-    }
-    bool SelectDate(const std::string&, const std::string&, const std::string& prompt, bool,
-                    const TDate&, const TDate&, int& year, int& month, int& day) override {
-        calls.push_back(prompt);
-        return date && date(day, month, year);
-    }
-    bool SelectDayMonth(const std::string&, const std::string&, const std::string&, int&,
-                        int&) override {
-        return false;
-    }
-    bool SelectMonthYear(const std::string&, const std::string&, const std::string& prompt, bool,
-                         int, int, int, int, int& month, int& year) override {
-        calls.push_back(prompt);
-        return monthYear && monthYear(month, year);
-    }
-    bool SelectProbability(const std::string&, const std::string&, const std::string& prompt,
-                           std::int32_t maximum, std::int32_t minimum,
-                           std::int32_t& value) override {
-        calls.push_back(prompt);
-        return probability && probability(value, minimum, maximum);
-    }
-    bool PickNumbers(const std::string&, int, std::vector<std::uint8_t>&) override { return false; }
-    bool PickNames(const std::string&, const std::vector<std::string>&,
-                   std::vector<std::uint8_t>&) override {
-        return false;
-    }
-    int PickOne(const std::string&, const std::string& caption, int, bool,
-                std::vector<std::string>& names, int) override {
-        calls.push_back(caption);
-        return pickOne ? pickOne(names) : 0;
-    }
-};
-
-// The module's own dialogs: each records its call and runs the handler given.
-struct ScriptedOutlookDialogs : IOutlooksDialogs {
-    std::function<bool(KindSlots&)> monthly;
-    std::function<bool(KindSlots&)> event;
-    int priorityCalls = 0;
-    PositionFlags lastChanged;
-    std::function<bool(AgencyChoice&)> agency;
-
-    bool MonthlyOutlooks(KindSlots& slots, EntryMode, std::int32_t, std::int32_t,
-                         const ReferencePeriod&, const OutlookDate&) override {
-        return monthly && monthly(slots);
-    }
-    bool DayOutlook(KindSlots&, EntryMode, int, std::int32_t, std::int32_t, const ReferencePeriod&,
-                    const OutlookDate&) override {
-        return false;
-    }
-    bool MostProbableEvent(EventDialog, KindSlots& slots, const OutlookDate&,
-                           const ReferenceSettings&, bool& equations) override {
-        equations = !equations;
-        return event && event(slots);
-    }
-    bool UserStatements(KindSlots&, int, int) override { return false; }
-    // The user drags every marked position above the separator, after the
-    // positions already taking part.
-    bool Priorities(const ConstraintSet&, const AgencyChoice&, PositionPriorities& priorities,
-                    const PositionFlags& changed, bool, bool&, int&, int&) override {
-        ++priorityCalls;
-        lastChanged = changed;
-        const OneBased<int, 100> order = CombinedOrder(priorities);
-        std::vector<int> rows;
-        for (int pass = 0; pass < 3; ++pass) {
-            for (std::size_t r = 1; r <= 100; ++r) {
-                const int p = order[r];
-                const bool used = priorities[static_cast<std::size_t>(p)] <= 100;
-                const bool marked = changed[static_cast<std::size_t>(p)];
-                if ((pass == 0 && used) || (pass == 1 && !used && marked) ||
-                    (pass == 2 && !used && !marked)) {
-                    rows.push_back(p);
-                }
-            }
-        }
-        const int used = static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int p) {
-            return priorities[static_cast<std::size_t>(p)] <= 100 ||
-                   changed[static_cast<std::size_t>(p)];
-        }));
-        for (int j = 1; j <= 100; ++j) {
-            priorities[static_cast<std::size_t>(rows[static_cast<std::size_t>(j) - 1])] =
-                static_cast<std::int16_t>(j <= used ? j : j + 100);
-        }
-        return true;
-    }
-    bool AgencyOutlooks(AgencyChoice& choice, int&, int&) override {
-        return agency && agency(choice);
-    }
-};
 
 constexpr OutlookDate kToday{20, 5, 2026};
 
@@ -461,6 +358,101 @@ TEST_F(ModuleFixture, ChangedAgencyChoiceRemovesFilesOfFormerPositions) {
     EXPECT_FALSE(StudyFileExists(study.path(), "PRIORITY.KIL"));
     EXPECT_FALSE(StudyFileExists(study.path(), "DFLTPRRT"));
     EXPECT_EQ(m.DefaultPriorities(), BuiltInPriorities());
+}
+
+} // namespace
+} // namespace tessaret
+
+// ---- The module with its dialogs built from their models ----------------------
+
+namespace tessaret {
+namespace {
+
+struct ScriptedViews : IOutlookViews {
+    std::function<bool(TTercilePickBoxModel&)> pickBox;
+    std::function<bool(TExcessEntryModel&)> excess;
+    std::function<bool(TEventDialogModel&)> event;
+    std::function<void(TAgencyChoiceModel&)> agency;
+    bool RunPickBox(TTercilePickBoxModel& m) override { return pickBox && pickBox(m); }
+    bool RunExcess(TExcessEntryModel& m, const std::string&) override {
+        return excess && excess(m);
+    }
+    bool RunFourProbabilities(TFourProbabilitiesModel& m, const std::string&) override {
+        return m.Ok();
+    }
+    bool RunEventDialog(TEventDialogModel& m) override { return event && event(m); }
+    void RunAgencyChoice(TAgencyChoiceModel& m, int&, int&) override {
+        if (agency) {
+            agency(m);
+        }
+    }
+    bool Run(TAddOutlookModel&) override { return false; }
+};
+
+struct ModelDialogsFixture : ModuleFixture {
+    ScriptedViews views;
+    TOutlooksDialogs dialogs{messages, views, entries};
+    TOutlooksModule MakeWithModels() {
+        return TOutlooksModule(program.path(), study.path(), kToday, messages, choices, dialogs);
+    }
+};
+
+TEST_F(ModelDialogsFixture, PickBoxEntryReachesTheConstraintSet) {
+    WithArea("DUB");
+    TOutlooksModule m = MakeWithModels();
+    m.Open();
+    views.excess = [](TExcessEntryModel& e) {
+        e.SelectCategory(TercileVariable::Precipitation, ExcessCategory::B);
+        e.EditChanged(TercileVariable::Precipitation, "0.05");
+        return e.Ok();
+    };
+    views.pickBox = [](TTercilePickBoxModel& box) {
+        EXPECT_EQ(box.PeriodLabel(), "For May 2026 Outlook:");
+        box.SetChecked(2, true);
+        EXPECT_EQ(box.RowLabel(2), "T:000c,P:050b");
+        return true;
+    };
+    m.Execute(Enter(OutlookKind::Yrla1To3Month, EntryMode::ExcessLikelihood));
+    const KindSlots& slots = m.Slots(OutlookKind::Yrla1To3Month);
+    EXPECT_EQ(PrecipitationTails(slots, 2), (TailPair{383, 283}));
+    EXPECT_EQ(m.PositionsInUse(), 4);
+    EXPECT_EQ(entries.priorityCalls, 1);
+
+    // A pick box left with Cancel changes nothing, whatever was clicked.
+    views.pickBox = [](TTercilePickBoxModel& box) {
+        box.SetChecked(2, false);
+        return false;
+    };
+    m.Execute(Enter(OutlookKind::Yrla1To3Month, EntryMode::ExcessLikelihood));
+    EXPECT_EQ(m.PositionsInUse(), 4);
+    EXPECT_EQ(entries.priorityCalls, 1);
+}
+
+TEST_F(ModelDialogsFixture, EventDialogAndAgencyChoice) {
+    WithArea("DUB");
+    TOutlooksModule m = MakeWithModels();
+    m.Open();
+    views.event = [](TEventDialogModel& e) {
+        EXPECT_EQ(e.Caption(), "Select EC 1-Month Most-Probable Event");
+        e.ClickMaster(1, true);
+        e.ClickTemperature(1, 3, true);
+        return true;
+    };
+    m.Execute(Enter(OutlookKind::Ec1Month));
+    EXPECT_TRUE(StudyFileExists(study.path(), "OTLKEC1.DUB"));
+    EXPECT_EQ(m.PositionsInUse(), 3);
+
+    // Deleting the first EC 1-month position in the agency choice.
+    const int position = m.Choice().FirstPosition(OutlookKind::Ec1Month);
+    views.agency = [position](TAgencyChoiceModel& a) {
+        const TAgencyChoiceModel::Cell c = TAgencyChoiceModel::GridCell(position);
+        a.MouseDown(TAgencyChoiceModel::Button::Right, c.TextLeft + 5, c.Top - 24 + 8);
+    };
+    m.Execute({OutlooksCommand::ChangeAgencyOutlooks});
+    EXPECT_EQ(m.Choice().PositionCount(OutlookKind::Ec1Month), 2);
+    EXPECT_TRUE(StudyFileExists(study.path(), "AgncStrd."));
+    // The outlook itself is kept; only two of its statements have positions.
+    EXPECT_EQ(m.Slots(OutlookKind::Ec1Month)[3].Code, 5);
 }
 
 } // namespace
