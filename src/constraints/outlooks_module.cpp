@@ -277,6 +277,12 @@ void TOutlooksModule::ReadSettings() {
         s.Height = profile_.Value();
         return s;
     };
+    profile_.Section = kLocations;
+    profile_.Entry = std::string(kPlacePrefix) + "X";
+    profile_.DefaultText = "-10000";
+    place_.X = profile_.Value();
+    profile_.Entry = std::string(kPlacePrefix) + "Y";
+    place_.Y = profile_.Value();
     sizes_[0] = size("W0", "H0", {461, DefaultCompactHeight});
     sizes_[1] = size("W1", "H1", {461, 238});
     sizes_[2] = size("W2", "H2", {461, 430});
@@ -869,6 +875,20 @@ void TOutlooksModule::WindowResized(int width, int height) {
         s.Height = height;
         profile_.Entry = std::string(kPlacePrefix) + "H" + std::to_string(displayMode_);
         profile_.SetValue(height);
+    }
+}
+
+void TOutlooksModule::WindowMoved(int x, int y) {
+    profile_.Section = kLocations;
+    if (x != place_.X) {
+        place_.X = x;
+        profile_.Entry = std::string(kPlacePrefix) + "X";
+        profile_.SetValue(x);
+    }
+    if (y != place_.Y) {
+        place_.Y = y;
+        profile_.Entry = std::string(kPlacePrefix) + "Y";
+        profile_.SetValue(y);
     }
 }
 

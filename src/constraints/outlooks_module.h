@@ -5,6 +5,7 @@
 //   TOutlooksModule m(programDir, studyDir, systemDate, messages, dialogs, entries);
 //   m.Open();                  // OUTLOOKS.INI, AgncStrd., SNGLAREA.$$$, DFLTPRRT, area
 //   window title   m.Caption()
+//   window place   m.StoredPlace(), m.WindowMoved(x, y) after every move
 //   window size    m.ModeSize() for the current display mode; m.WindowResized(w, h)
 //                  after every resize in the normal state (writes "W<mode>"/"H<mode>")
 //   menu bar       m.Menus(), pop-up menu m.PopupMenu(): items with caption ("\t"
@@ -168,6 +169,14 @@ public:
     };
     Size ModeSize() const;
     void WindowResized(int width, int height);
+    // The stored window place ("MainWindowLocX"/"Y"); -10000 keeps the place
+    // the main window gave. WindowMoved writes the coordinates that changed.
+    struct Place {
+        int X = -10000;
+        int Y = -10000;
+    };
+    Place StoredPlace() const { return place_; }
+    void WindowMoved(int x, int y);
 
     bool QuitRequested() const { return quitRequested_; }
     bool CanClose();
@@ -275,6 +284,7 @@ private:
     int displayMode_ = 2;
     std::array<int, 4> columns_{0, 0, 4, 3};
     std::array<Size, 4> sizes_{};
+    Place place_;
     Size prioritySize_{600, 400};
     Size agencySize_{600, 400};
 };

@@ -322,6 +322,10 @@ TEST_F(ModuleFixture, DisplayModesAndColumnsCycleAndPersist) {
     EXPECT_EQ(Ini("main", "DisplayModeColumns3"), "3"); // 3 -> 4 .. 7 -> 3
     m.WindowResized(500, 100);
     EXPECT_EQ(Ini("locations", "MainWindowLocW0"), "500");
+    EXPECT_EQ(m.StoredPlace().X, -10000);
+    m.WindowMoved(-10000, 40);
+    EXPECT_EQ(Ini("locations", "MainWindowLocX"), "<none>");
+    EXPECT_EQ(Ini("locations", "MainWindowLocY"), "40");
 }
 
 TEST_F(ModuleFixture, EventDialogEquationFlagIsWrittenOnlyWhenChanged) {
