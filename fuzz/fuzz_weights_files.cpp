@@ -3,14 +3,14 @@
 // constraints each), 2 "LINPUSER.$$$". A file that reads leaves a table that
 // ranks, checks and orders without fault, and writes back and reads again to
 // the same values; one that does not read leaves the table as it was.
-#include <cstdint>
-#include <string>
-
 #include "constraints/objective_events.h"
 #include "constraints/priority_table.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 

@@ -2,12 +2,6 @@
 // made by the program's own writers: `tessaret_fuzz_seeds <corpus dir>`.
 // Inputs of targets that read several files start with the byte that picks
 // the file (see each target).
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "climate/climate_file.h"
 #include "constraints/objective_events.h"
 #include "engine/definition_file.h"
@@ -18,6 +12,12 @@
 #include "outlooks/outlook_priorities.h"
 #include "seed_definition.h"
 #include "seed_study.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace tessaret::fuzz {
 void WriteSeedWeightsFilesInto(const std::filesystem::path& dir);
@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 fs::path corpus;
 
-void Seed(const std::string& target, const std::string& name, int choice, const std::string& bytes) {
+void Seed(const std::string& target, const std::string& name, int choice,
+          const std::string& bytes) {
     const fs::path dir = corpus / target;
     fs::create_directories(dir);
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
             fz::WriteSeedStudy(d);
             fz::WriteSeedDefinition(d, method);
         });
-        Seed("definition_file", "method" + std::to_string(method), 0, run.Files.at(kDefinitionFileName));
+        Seed("definition_file", "method" + std::to_string(method), 0,
+             run.Files.at(kDefinitionFileName));
     }
     Seed("definition_file", "simulate", 1, f.at(kSimulateFileName));
 

@@ -2,12 +2,12 @@
 // The weights module's "PRIORITY.$$$" and "DSTRBTNS.$$$" of the seed study
 // (seed_study.h): both areas picked, their statements in use listed in the
 // order of the area information files, the first four of each selected.
-#include <filesystem>
-#include <vector>
-
 #include "constraints/area_info_file.h"
 #include "constraints/priority_table.h"
 #include "seed_study.h"
+
+#include <filesystem>
+#include <vector>
 
 namespace tessaret::fuzz {
 
