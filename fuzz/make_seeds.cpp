@@ -3,6 +3,7 @@
 // Inputs of targets that read several files start with the byte that picks
 // the file (see each target).
 #include "climate/climate_file.h"
+#include "constraints/mixed_areas_file.h"
 #include "constraints/objective_events.h"
 #include "engine/definition_file.h"
 #include "foundation/files.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     Seed("weights_files", "priorities", 0, f.at("PRIORITY.$$$"));
     Seed("weights_files", "distributions", 1, f.at("DSTRBTNS.$$$"));
     Seed("weights_files", "events", 2, f.at(kObjectiveEventsFileName));
+    Seed("weights_files", "mixed_areas", 3, f.at(kMixedAreasFileName));
 
     for (int n : {6, 7, 8, 60}) {
         Seed("statement_lines", "statement" + std::to_string(n), 0, Line(f.at("CLIMOTLK.DUB"), n));

@@ -91,8 +91,10 @@ std::string LoadArea(const fs::path& dir, const std::string& area) {
     return what + problem;
 }
 
-// Files the run writes on purpose.
-const std::set<std::string> kRunOutputs = {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$"};
+// Files the run writes on purpose, and the definition files that "Calculate
+// Weights" writes and removes.
+const std::set<std::string> kRunOutputs = {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$",
+                                           "ClimOtlk.$$$", "Cli$Otl$.$$$"};
 
 std::string RunWeights(const fs::path& dir) {
     return OutcomeOf([&] {
@@ -113,8 +115,8 @@ void ReadEverything(const fs::path& programDir, const fs::path& dir, const std::
     for (const char* area : fuzz::kSeedAreas) {
         LoadArea(dir, area);
     }
-    fuzz::PrepareWeights(dir);
     const std::string run = RunWeights(dir);
+    fuzz::PrepareWeights(dir);
     SeedStudy after = fuzz::FilesOf(dir);
     for (const auto& name : kRunOutputs) {
         before.Files.erase(name);
@@ -155,8 +157,8 @@ TEST(DamagedStudy, TheUndamagedStudyReadsAndComputes) {
     for (const char* area : fuzz::kSeedAreas) {
         EXPECT_EQ(LoadArea(dir.path(), area), "") << area;
     }
-    EXPECT_EQ(fuzz::PrepareWeights(dir.path()), "ranked");
     EXPECT_EQ(RunWeights(dir.path()), "code 0");
+    EXPECT_EQ(fuzz::PrepareWeights(dir.path()), "ranked; code 0");
     ReadEverything(program.path(), dir.path(), "undamaged");
 }
 

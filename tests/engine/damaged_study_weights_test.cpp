@@ -5,6 +5,8 @@
 #include "../../fuzz/seed_weights.h"
 #include "constraints/objective_events.h"
 #include "constraints/priority_table.h"
+#include "engine/calculate_weights.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +17,11 @@ void WriteSeedWeightsFilesInto(const std::filesystem::path& dir) {
     WriteSeedWeightsFiles(dir);
 }
 
-// "ranked" when the selected statements rank, else what stopped it.
+// What preparing the weights reads, as the weights module reads it, and
+// "Calculate Weights" with the saved priorities: "ranked" or the calculation's
+// result when everything read, else what stopped it.
 std::string PrepareWeights(const std::filesystem::path& dir) {
-    return OutcomeOf([&]() -> std::string {
+    const std::string tables = OutcomeOf([&]() -> std::string {
         SimulateFileContents settings;
         if (!ReadSimulateFile(dir, settings)) {
             return "no settings";
@@ -40,12 +44,31 @@ std::string PrepareWeights(const std::filesystem::path& dir) {
         table.SetAreas(picked);
         ReadPriorities(dir, table);
         ReadDistributions(dir, table);
+        (void)ReadMixedAreas(dir);
         const EventTable events = ReadObjectiveEvents(dir);
         (void)CheckObjectiveEvents(events);
         (void)ObjectiveEvaluationOrder(events);
         const RankResult ranked = RankConstraints(table);
         return ranked.Ok() ? "ranked" : ranked.Message;
     });
+    const std::string calculated = OutcomeOf([&]() -> std::string {
+        testing::ScriptedMessageBox box;
+        WeightsStudy study;
+        if (!LoadWeightsStudy(dir, study, box)) {
+            return "not loaded";
+        }
+        if (!study.ColumnsBuilt) {
+            BuildDefaultColumns(dir, study);
+        }
+        SavedPriorityOrder ordering;
+        CalculationSettings settings;
+        settings.Parametric = false;
+        settings.MaxOptima = 5;
+        settings.MaxSolutions = 50;
+        const CalculationOutcome out = CalculateWeights(dir, study, settings, ordering, box);
+        return out.EngineRun ? "code " + std::to_string(out.Result.code) : "not run";
+    });
+    return tables + "; " + calculated;
 }
 
 namespace {
