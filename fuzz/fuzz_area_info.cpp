@@ -1,12 +1,12 @@
 // The area information file "CLIMOTLK.<area>" on arbitrary text. What reads
 // has normalised priorities, and writes back and reads again to the same
 // dates, priorities and statements.
-#include <cstdint>
-#include <string>
-
 #include "constraints/area_info_file.h"
 #include "foundation/fixed_point.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 

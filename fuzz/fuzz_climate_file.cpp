@@ -1,12 +1,12 @@
 // Climate files and their text form on arbitrary bytes. The first byte picks
 // the file: 0 CLIMATE.<area> (binary records), 1 ASCIDATA.<area> (text).
 // Whatever reads as a series converts to text and back to the same series.
-#include <cstdint>
-#include <string>
-
 #include "climate/climate_file.h"
 #include "foundation/files.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 

@@ -3,9 +3,6 @@
 // is a valid file of the seed study (two areas, DUB and SHA, 1950-1959). A
 // definition that reads writes back and reads again to the same run; the
 // whole run on it ends with a result code or a documented error.
-#include <cstdint>
-#include <string>
-
 #include "climate/simulate_file.h"
 #include "engine/definition_file.h"
 #include "engine/weights_run.h"
@@ -15,13 +12,15 @@
 #include "seed_definition.h"
 #include "support.h"
 
+#include <cstdint>
+#include <string>
+
 namespace {
 
 using namespace tessaret;
 namespace fz = tessaret::fuzz;
 
-template <typename F>
-bool Tolerated(F&& f) {
+template <typename F> bool Tolerated(F&& f) {
     try {
         f();
         return true;
@@ -42,7 +41,8 @@ std::optional<DefinitionInput> AsInput(const DefinitionFile& f) {
         if (!c.Defined) {
             return std::nullopt;
         }
-        in.Ranked.push_back({c.Statement, c.AreaNumber, c.AreaSlot, c.DistributionCode, slot, true});
+        in.Ranked.push_back(
+            {c.Statement, c.AreaNumber, c.AreaSlot, c.DistributionCode, slot, true});
     }
     in.GroupSizes = f.GroupSizes;
     in.GroupMembers = f.GroupMembers;
@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     const auto in = fz::PickReader(data, size, 2);
     fz::ClearScratch();
-    for (const char* name : {"CLIMATE.DUB", "CLIMATE.SHA", kSimulateFileName, kDefinitionFileName}) {
+    for (const char* name :
+         {"CLIMATE.DUB", "CLIMATE.SHA", kSimulateFileName, kDefinitionFileName}) {
         fz::AddFile(name, study.Files.at(name));
     }
     fz::AddFile(in.choice == 0 ? kDefinitionFileName : kSimulateFileName, in.rest);

@@ -1,8 +1,8 @@
 // Fixed-point text and the plain number readers on arbitrary text.
+#include "foundation/fixed_point.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "foundation/fixed_point.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

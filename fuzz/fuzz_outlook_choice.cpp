@@ -2,14 +2,14 @@
 // byte picks the file: 0 "AgncStrd.", 1 "AgncStrc." (older layout),
 // 2 "SNGLAREA.$$$", 3 "PRIORITY.<area>", 4 "DFLTPRRT". What reads is usable
 // as it is, and writes back and reads again to the same values.
-#include <cstdint>
-#include <string>
-
 #include "foundation/files.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_priorities.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -19,7 +19,8 @@ namespace fz = tessaret::fuzz;
 void OnAgencyChoice() {
     const auto r = ReadAgencyChoice(fz::ScratchDir());
     fz::Check(r.Choice.IsConsistent(), "an agency choice read that cannot be used");
-    fz::Check(r.Source != AgencyChoiceSource::Factory || r.Choice == AgencyChoice::FactoryDefaults(),
+    fz::Check(r.Source != AgencyChoiceSource::Factory ||
+                  r.Choice == AgencyChoice::FactoryDefaults(),
               "a factory choice that is not the factory's");
     for (int p = 1; p <= kPositionCount; ++p) {
         (void)KindOfPosition(r.Choice, p);

@@ -3,15 +3,15 @@
 // statements; 7 an old-layout 1- and 3-month file, 8 an old EC 3-month file
 // (converted, then read as the new layout). A record that reads writes back
 // and reads again to the same slots.
-#include <algorithm>
-#include <cstdint>
-#include <string>
-
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "outlooks/old_outlook_files.h"
 #include "outlooks/outlook_files.h"
 #include "support.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -64,7 +64,8 @@ void ReadEveryRecord(K kind) {
 
 void ReadUser(std::string_view bytes) {
     const auto& dir = fz::ScratchDir();
-    const int count = std::clamp(static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')), 0, 100);
+    const int count =
+        std::clamp(static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')), 0, 100);
     const auto r = ReadUserStatements(dir, kArea, count);
     const auto& back = fz::FreshRoundTripDir();
     WriteUserStatements(back, kArea, r.Statements, count);
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fz::ClearScratch();
         fz::AddFile(std::string("OTLKSETS.") + kArea, in.rest);
         if (ConvertOldMonthlyFile(fz::ScratchDir(), kArea, box)) {
-            fz::Check(fz::FileBytes(fz::ScratchDir() / (std::string("OTLKSOLD.") + kArea)) == in.rest,
+            fz::Check(fz::FileBytes(fz::ScratchDir() / (std::string("OTLKSOLD.") + kArea)) ==
+                          in.rest,
                       "the old file was not kept as it was");
             ReadEveryRecord(K::Yrla1To3Month);
         }

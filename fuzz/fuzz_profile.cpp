@@ -1,8 +1,8 @@
 // The settings store on arbitrary INI files: reads fall back, writes keep the file readable.
-#include <cstdint>
-
 #include "foundation/profile.h"
 #include "support.h"
+
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto path = tessaret::fuzz::PutFile("ROZUZIZA.INI", data, size);

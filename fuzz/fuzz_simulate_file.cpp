@@ -2,15 +2,15 @@
 // (areas "DUB" and "SHA"). What the reader accepts writes back and reads again to the
 // same settings; loading the settings model on it never fails otherwise than
 // as documented.
-#include <cstdint>
-#include <string>
-
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "climate/simulation_settings.h"
 #include "foundation/files.h"
 #include "seed_study.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before = fz::FileBytes(dir / kSimulateFileName);
     try {
         if (settings.Load(dir)) {
-            fz::Check(settings.Valid || settings.Invalid, "a loaded model is neither valid nor invalid");
+            fz::Check(settings.Valid || settings.Invalid,
+                      "a loaded model is neither valid nor invalid");
             fz::Check(settings.ShownSeries() <= kMaxHistoricalYears, "too many series shown");
             (void)settings.FileContents();
         }

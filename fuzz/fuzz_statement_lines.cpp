@@ -1,21 +1,20 @@
 // Statement lines and objective-event lines on arbitrary text (the first byte
 // picks which). A line that parses writes back and parses again to the same
 // record; a line that does not raises only the documented errors.
-#include <cstdint>
-#include <string>
-
 #include "constraints/objective_events.h"
 #include "constraints/statement_texts.h"
 #include "foundation/fixed_point.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
 using namespace tessaret;
 namespace fz = tessaret::fuzz;
 
-template <typename F>
-bool Parses(F&& parse) {
+template <typename F> bool Parses(F&& parse) {
     try {
         parse();
         return true;
@@ -49,7 +48,8 @@ void OnEventLine(std::string_view text) {
     }
     const std::string line = EventLine(parsed.Record, parsed.Area);
     ParsedEventLine again;
-    fz::Check(Parses([&] { again = ParseEventLine(line); }), "an event line written back does not parse");
+    fz::Check(Parses([&] { again = ParseEventLine(line); }),
+              "an event line written back does not parse");
     fz::Check(again.Record == parsed.Record && again.Area == parsed.Area,
               "an event changed on the round trip");
 }

@@ -1,16 +1,18 @@
 // The weights module's own files on arbitrary text. The first byte picks the
 // file: 0 "PRIORITY.$$$", 1 "DSTRBTNS.$$$" (both over two picked areas of 100
-// constraints each), 2 "LINPUSER.$$$". A file that reads leaves a table that
+// constraints each), 2 "LINPUSER.$$$", 3 "MXDAREAS.$$$". A file that reads leaves a table that
 // ranks, checks and orders without fault, and writes back and reads again to
 // the same values; one that does not read leaves the table as it was.
-#include <cstdint>
-#include <string>
-
+#include "constraints/mixed_areas_file.h"
 #include "constraints/objective_events.h"
 #include "constraints/priority_table.h"
+#include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "support.h"
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -116,11 +118,31 @@ void OnObjectiveEvents() {
     fz::Check(ReadObjectiveEvents(back) == table, "the events changed on the round trip");
 }
 
+void OnMixedAreas() {
+    std::optional<std::vector<std::string>> areas;
+    try {
+        areas = ReadMixedAreas(fz::ScratchDir());
+    } catch (const EFileError&) {
+        return;
+    }
+    fz::Check(areas.has_value(), "an existing file read as absent");
+    fz::Check(areas->size() <= 100, "more than 100 areas picked");
+    const auto& back = fz::FreshRoundTripDir();
+    try {
+        WriteMixedAreas(back, *areas);
+    } catch (const EBadCallIntErr&) {
+        fz::Fail("picked areas read that cannot be written back");
+    }
+    const auto again = ReadMixedAreas(back);
+    fz::Check(again.value_or(std::vector<std::string>{}) == *areas,
+              "the picked areas changed on the round trip");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SetDigits(3);
-    const auto in = fz::PickReader(data, size, 3);
+    const auto in = fz::PickReader(data, size, 4);
     fz::ClearScratch();
     switch (in.choice) {
     case 0:
@@ -131,9 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fz::AddFile(kDistributionsFileName, in.rest);
         OnDistributions();
         break;
-    default:
+    case 2:
         fz::AddFile(kObjectiveEventsFileName, in.rest);
         OnObjectiveEvents();
+        break;
+    default:
+        fz::AddFile(kMixedAreasFileName, in.rest);
+        OnMixedAreas();
         break;
     }
     return 0;

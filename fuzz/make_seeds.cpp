@@ -2,13 +2,8 @@
 // made by the program's own writers: `tessaret_fuzz_seeds <corpus dir>`.
 // Inputs of targets that read several files start with the byte that picks
 // the file (see each target).
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "climate/climate_file.h"
+#include "constraints/mixed_areas_file.h"
 #include "constraints/objective_events.h"
 #include "engine/definition_file.h"
 #include "foundation/files.h"
@@ -18,6 +13,12 @@
 #include "outlooks/outlook_priorities.h"
 #include "seed_definition.h"
 #include "seed_study.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace tessaret::fuzz {
 void WriteSeedWeightsFilesInto(const std::filesystem::path& dir);
@@ -31,7 +32,8 @@ namespace fs = std::filesystem;
 
 fs::path corpus;
 
-void Seed(const std::string& target, const std::string& name, int choice, const std::string& bytes) {
+void Seed(const std::string& target, const std::string& name, int choice,
+          const std::string& bytes) {
     const fs::path dir = corpus / target;
     fs::create_directories(dir);
     std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     Seed("weights_files", "priorities", 0, f.at("PRIORITY.$$$"));
     Seed("weights_files", "distributions", 1, f.at("DSTRBTNS.$$$"));
     Seed("weights_files", "events", 2, f.at(kObjectiveEventsFileName));
+    Seed("weights_files", "mixed_areas", 3, f.at(kMixedAreasFileName));
 
     for (int n : {6, 7, 8, 60}) {
         Seed("statement_lines", "statement" + std::to_string(n), 0, Line(f.at("CLIMOTLK.DUB"), n));
@@ -117,7 +120,8 @@ int main(int argc, char** argv) {
             fz::WriteSeedStudy(d);
             fz::WriteSeedDefinition(d, method);
         });
-        Seed("definition_file", "method" + std::to_string(method), 0, run.Files.at(kDefinitionFileName));
+        Seed("definition_file", "method" + std::to_string(method), 0,
+             run.Files.at(kDefinitionFileName));
     }
     Seed("definition_file", "simulate", 1, f.at(kSimulateFileName));
 

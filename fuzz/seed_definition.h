@@ -2,12 +2,12 @@
 // The engine's definition file of the seed study (seed_study.h): a
 // least-squares run over the statements in use of both areas, in the order of
 // their area information files, with the objective events of LINPUSER.$$$.
-#include <filesystem>
-
 #include "constraints/area_info_file.h"
 #include "constraints/objective_events.h"
 #include "engine/definition_file.h"
 #include "seed_study.h"
+
+#include <filesystem>
 
 namespace tessaret::fuzz {
 

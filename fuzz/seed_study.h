@@ -10,15 +10,6 @@
 // The fuzz targets take their seed inputs and the files they keep valid from
 // it; the damaged-study tests damage a copy of it file by file. Header-only,
 // so that both build configurations can use it.
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <string>
-#include <vector>
-#include <unistd.h>
-
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "climate/simulation_settings.h"
@@ -30,10 +21,20 @@
 #include "foundation/profile.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/outlook_areas.h"
+#include "outlooks/outlook_dates_rules.h"
 #include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_files.h"
 #include "outlooks/outlook_kinds.h"
 #include "outlooks/outlook_priorities.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace tessaret::fuzz {
 
@@ -143,6 +144,23 @@ inline ProbStatement CompositeEvent(int code, std::initializer_list<int> entries
 
 } // namespace seed_detail
 
+// What `f` returns, or the message of a documented failure on damaged input
+// (a file error, a number or range error of a statement line); any other
+// exception passes through.
+template <typename F> std::string OutcomeOf(F&& f) {
+    try {
+        return f();
+    } catch (const EFileError& e) {
+        return std::string("file error: ") + e.what();
+    } catch (const ESgnfDgtsErr& e) {
+        return std::string("number error: ") + e.what();
+    } catch (const ETooManyDgtsErr& e) {
+        return std::string("number error: ") + e.what();
+    } catch (const ERangeError& e) {
+        return std::string("range error: ") + e.what();
+    }
+}
+
 // Every file of a study directory by name.
 struct SeedStudy {
     std::map<std::string, std::string> Files;
@@ -189,28 +207,13 @@ inline void WriteSeedStudy(const std::filesystem::path& dir) {
         ConstraintSet positions;
         for (const K kind : dated) {
             const KindSlots slots = SlotsInUse(kind, dates, 3);
-            // a second, older outlook date before the current one
+            // a second, older outlook date in December 1970 before the current one
             OutlookDates older = dates;
-            switch (kind) {
-            case K::Yrla1To3Month: older.Monthly = {1, 12, 1970}; break;
-            case K::OldYrla6To10Day: older.Old6To10 = {20, 12, 1970}; break;
-            case K::Yrla6To10Day: older.New6To10 = {21, 12, 1970}; break;
-            case K::Yrla8To14Day: older.Day8To14 = {22, 12, 1970}; break;
-            case K::Ec1Month: older.Ec1Month = {16, 12, 1970}; break;
-            default: older.Ec3Month = {1, 12, 1970}; break;
-            }
-            const auto dateOf = [&](const OutlookDates& d) {
-                switch (kind) {
-                case K::Yrla1To3Month: return d.Monthly;
-                case K::OldYrla6To10Day: return d.Old6To10;
-                case K::Yrla6To10Day: return d.New6To10;
-                case K::Yrla8To14Day: return d.Day8To14;
-                case K::Ec1Month: return d.Ec1Month;
-                default: return d.Ec3Month;
-                }
-            };
-            WriteOutlookRecord(dir, area, kind, 1, dateOf(older), SlotsInUse(kind, older, 1));
-            WriteOutlookRecord(dir, area, kind, 2, dateOf(dates), slots);
+            DateOfKind(older, kind).Month = 12;
+            DateOfKind(older, kind).Year = 1970;
+            WriteOutlookRecord(dir, area, kind, 1, DateOfKind(older, kind),
+                               SlotsInUse(kind, older, 1));
+            WriteOutlookRecord(dir, area, kind, 2, DateOfKind(dates, kind), slots);
             if (choice.PositionCount(kind) > 0) {
                 FillPositionsFromKind(positions, choice, kind, slots);
             }
@@ -243,19 +246,18 @@ inline void WriteSeedStudy(const std::filesystem::path& dir) {
     ini.FileName = (dir / "ROZUZIZA.INI").string();
     ini.Section = "main";
     ini.Entry = "ApplicationDirectory";
-    ini.SetText(dir.string());
+    ini.SetText("/home/forecaster/study");
     ini.Section = "locations";
     ini.Entry = "MainFormLoc";
     ini.SetText("10,20");
 }
 
 // The files `write` puts into a scratch directory, kept in memory.
-template <typename Writer>
-SeedStudy MakeStudyFiles(Writer&& write) {
+template <typename Writer> SeedStudy MakeStudyFiles(Writer&& write) {
     static int made = 0;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tessaret-seed-study-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(++made));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("tessaret-seed-study-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     write(dir);

@@ -1,13 +1,14 @@
 #pragma once
-// The weights module's "PRIORITY.$$$" and "DSTRBTNS.$$$" of the seed study
+// The weights module's "MXDAREAS.$$$", "PRIORITY.$$$" and "DSTRBTNS.$$$" of the seed study
 // (seed_study.h): both areas picked, their statements in use listed in the
 // order of the area information files, the first four of each selected.
-#include <filesystem>
-#include <vector>
-
 #include "constraints/area_info_file.h"
+#include "constraints/mixed_areas_file.h"
 #include "constraints/priority_table.h"
 #include "seed_study.h"
+
+#include <filesystem>
+#include <vector>
 
 namespace tessaret::fuzz {
 
@@ -36,6 +37,7 @@ inline WeightsPriorities SeedWeightsTable(const std::filesystem::path& dir) {
 // Needs the area information files of the seed study in `dir`.
 inline void WriteSeedWeightsFiles(const std::filesystem::path& dir) {
     WeightsPriorities table = SeedWeightsTable(dir);
+    WriteMixedAreas(dir, {kSeedAreas[0], kSeedAreas[1]});
     WritePriorities(dir, table);
     WriteDistributions(dir, table);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Shared pieces of the fuzz targets: a scratch study directory, a silent
 // message box, and the check that stops a run when a property breaks.
+#include "foundation/interaction.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "foundation/interaction.h"
 
 namespace tessaret::fuzz {
 

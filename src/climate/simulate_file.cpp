@@ -48,6 +48,7 @@ bool ReadSimulateFile(const std::filesystem::path& dir, SimulateFileContents& ou
         r.Areas.push_back(reader.ReadLine());
     }
 
+    const int startLine = reader.LineNumber();
     const std::int32_t day = reader.ReadInt();
     const std::int32_t month = reader.ReadInt();
     const std::int32_t year = reader.ReadInt();
@@ -55,6 +56,16 @@ bool ReadSimulateFile(const std::filesystem::path& dir, SimulateFileContents& ou
         return false;
     }
     r.ForecastStart.SetDate(day, month, year);
+    // Days and months roll over into the year; the date kept must still have a
+    // positive year, of at most four digits so that it is written back in its
+    // columns.
+    int keptDay = 0, keptMonth = 0, keptYear = 0;
+    if (!r.ForecastStart.GetDate(keptDay, keptMonth, keptYear) || keptYear <= 0) {
+        return false;
+    }
+    if (keptYear > 9999) {
+        FailAt(reader, startLine, fmt::format("the forecast start year {} is out of range", keptYear));
+    }
     reader.SkipLine();
 
     r.HistStartDay = ReadInt16(reader);

@@ -261,6 +261,11 @@ ParsedEventLine ParseEventLine(std::string_view text) {
         r.Record = ParseStatementLine(line).Statement;
         r.Area = std::string(col(54 + 2 * s, 56 + 2 * s));
     }
+    if (type == 0) {
+        // Type 00 is a free entry whatever else the line holds (a designation
+        // mark included): it reads as the empty entry that is written for it.
+        return ParsedEventLine{};
+    }
     r.Record.Code = static_cast<std::uint8_t>(type + (col(1, 1) == "*" ? kObjectiveMark : 0));
     return r;
 }

@@ -127,13 +127,12 @@ std::int32_t StrToFixed(std::string_view text, int digits) {
         };
         if (point == std::string_view::npos) {
             long long w = 0;
-            if (!ParseWhole(text, w)) {
+            // A whole part beyond the 32-bit range can never fit; refusing it
+            // first keeps the product below overflow.
+            if (!ParseWhole(text, w) || w > std::numeric_limits<std::int32_t>::max()) {
                 throw ESgnfDgtsErr("");
             }
             result = w * scale;
-            if (result / scale != w) {
-                throw ESgnfDgtsErr("");
-            }
         } else if (point == 0) {
             result = fractionPart(text.substr(1));
         } else {
@@ -143,7 +142,8 @@ std::int32_t StrToFixed(std::string_view text, int digits) {
                 tooManyDecimals = true;
                 throw ESgnfDgtsErr("");
             }
-            if (!ParseWhole(text.substr(0, point), w)) {
+            if (!ParseWhole(text.substr(0, point), w) ||
+                w > std::numeric_limits<std::int32_t>::max()) {
                 throw ESgnfDgtsErr("");
             }
             result = w * scale + fractionPart(after);

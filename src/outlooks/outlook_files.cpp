@@ -318,16 +318,28 @@ KindSlots SlotsFromRecord(K kind, std::string_view record, const OutlookDate& da
 }
 
 // The date in the key columns of a record; nothing when they hold no numbers.
+// The periods of an outlook reach at most two years past its date (the last
+// 3-month outlook of kind 1 ends 14 months on); a record whose periods would
+// leave the years a statement can hold names no usable date.
+constexpr int kLatestRecordDateYear = kLastRecordYear - 2;
+
 std::optional<OutlookDate> RecordDate(K kind, std::string_view record) {
     const RecordColumns col(record);
+    OutlookDate date;
     try {
         if (IsMonthlyKind(kind)) {
-            return OutlookDate{1, col.Int(1, 2), col.Int(3, 6)};
+            date = OutlookDate{1, col.Int(1, 2), col.Int(3, 6)};
+        } else {
+            date = OutlookDate{col.Int(1, 2), col.Int(3, 4), col.Int(5, 8)};
         }
-        return OutlookDate{col.Int(1, 2), col.Int(3, 4), col.Int(5, 8)};
     } catch (const RecordDamage&) {
         return std::nullopt;
     }
+    if (!IsValidDate(date.Day, date.Month, date.Year) || date.Year < kFirstRecordYear ||
+        date.Year > kLatestRecordDateYear) {
+        return std::nullopt;
+    }
+    return date;
 }
 
 bool SameDate(K kind, const OutlookDate& a, const OutlookDate& b) {
