@@ -32,7 +32,7 @@ std::string TwoDecimals(const ProbStatement& s, OutlookKind kind) {
 
 } // namespace
 
-std::vector<PaneRow> PaneFixedRows(std::string_view area, const OutlookDates& dates,
+std::vector<OutlookPaneRow> PaneFixedRows(std::string_view area, const OutlookDates& dates,
                                    int positionsInUse) {
     return {
         {"Current Application:", std::string(area)},

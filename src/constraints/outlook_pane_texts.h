@@ -12,13 +12,13 @@
 
 namespace tessaret {
 
-struct PaneRow {
+struct OutlookPaneRow {
     std::string Caption;
     std::string Value;
 };
 
 // The eight fixed rows shown from display mode 1 on.
-std::vector<PaneRow> PaneFixedRows(std::string_view area, const OutlookDates& dates,
+std::vector<OutlookPaneRow> PaneFixedRows(std::string_view area, const OutlookDates& dates,
                                    int positionsInUse);
 
 // The short text of a position ranked `rank`: "07)" (rank as two digits, "00"

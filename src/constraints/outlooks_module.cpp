@@ -1213,7 +1213,7 @@ void TOutlooksModule::Execute(const OutlooksAction& action) {
 
 // ---- Pane ---------------------------------------------------------------------
 
-std::vector<PaneRow> TOutlooksModule::PaneRows() const {
+std::vector<OutlookPaneRow> TOutlooksModule::PaneRows() const {
     if (displayMode_ == 0) {
         return {};
     }

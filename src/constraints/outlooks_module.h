@@ -156,7 +156,7 @@ public:
     void Execute(const OutlooksAction& action);
 
     // Pane.
-    std::vector<PaneRow> PaneRows() const;
+    std::vector<OutlookPaneRow> PaneRows() const;
     std::vector<std::string> PaneTexts() const;
     int ColumnCount() const;
     int ColumnWidth() const;

@@ -114,8 +114,8 @@ DefinitionLines BuildLines(const DefinitionInput& in) {
     out.GroupCount = static_cast<int>(in.GroupSizes.size());
 
     // The constraint of rank k goes to position k; unused ones drop out.
-    std::vector<const RankedConstraint*> byRank(in.Ranked.size(), nullptr);
-    for (const RankedConstraint& c : in.Ranked) {
+    std::vector<const RankedStatement*> byRank(in.Ranked.size(), nullptr);
+    for (const RankedStatement& c : in.Ranked) {
         if (c.Rank < 1 || c.Rank > static_cast<int>(in.Ranked.size()) ||
             byRank[static_cast<std::size_t>(c.Rank - 1)] != nullptr) {
             throw EBadCallIntErr("definition file: rank " + std::to_string(c.Rank) +
@@ -126,7 +126,7 @@ DefinitionLines BuildLines(const DefinitionInput& in) {
     auto groupEntry = [](const std::vector<int>& v, int k) {
         return k <= static_cast<int>(v.size()) ? v[static_cast<std::size_t>(k - 1)] : 0;
     };
-    for (const RankedConstraint* c : byRank) {
+    for (const RankedStatement* c : byRank) {
         if (!c->Used) {
             continue;
         }

@@ -29,7 +29,7 @@ int MethodNumber(bool linearProgramming, bool distributions, bool allYears);
 const char* MethodText(int method);
 
 // One constraint of the weights module's ranked list.
-struct RankedConstraint {
+struct RankedStatement {
     ProbStatement Statement;
     int AreaNumber = 0;       // 1-based into the area list
     int AreaSlot = 0;         // its position within its area, 1..100
@@ -45,7 +45,7 @@ struct DefinitionEvent {
 
 struct DefinitionInput {
     std::vector<std::string> Areas;
-    std::vector<RankedConstraint> Ranked;
+    std::vector<RankedStatement> Ranked;
     std::vector<int> GroupSizes;   // per group
     std::vector<int> GroupMembers; // slots (ranks), group after group
     OneBased<DefinitionEvent, kDefinitionEvents> Events;

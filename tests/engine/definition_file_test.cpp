@@ -158,7 +158,7 @@ TEST(DefinitionFile, WrittenFileReadsBack) {
     EXPECT_EQ(f->SlotOfLine, (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(f->GroupSizes, in.GroupSizes);
     EXPECT_EQ(f->GroupMembers, in.GroupMembers);
-    for (const RankedConstraint& c : in.Ranked) {
+    for (const RankedStatement& c : in.Ranked) {
         const DefinitionConstraint& d = f->BySlot[static_cast<std::size_t>(c.Rank)];
         EXPECT_EQ(d.Defined, c.Used);
         if (c.Used) {
