@@ -1,10 +1,10 @@
 // The desktop program: one main window, modules opened from it. A second
 // start brings the running window to the front instead.
-#include <QApplication>
-
 #include "ui/main_window.h"
 #include "ui/single_instance.h"
 #include "ui/symbols.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

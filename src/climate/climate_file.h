@@ -17,6 +17,7 @@
 //   s.First(), s.Last()                 // the header's day counts
 //   s.Contains(dayNumber)               // first <= day <= last
 //   s.Temperature(dayNumber), s.Precipitation(dayNumber), s.Day(dayNumber)
+//                                       // (each also takes a TDate)
 //
 // Load checks the header (positive years, days of year 1..366, whole 4-byte
 // records) and that the file holds every day the header promises, so that
@@ -100,6 +101,11 @@ public:
     ClimateValues Day(std::int32_t day) const;
     std::int16_t Temperature(std::int32_t day) const { return Day(day).Temperature; }
     std::int16_t Precipitation(std::int32_t day) const { return Day(day).Precipitation; }
+    ClimateValues Day(const TDate& date) const { return Day(date.DayNumber); }
+    std::int16_t Temperature(const TDate& date) const { return Day(date.DayNumber).Temperature; }
+    std::int16_t Precipitation(const TDate& date) const {
+        return Day(date.DayNumber).Precipitation;
+    }
 
 private:
     std::string label_;

@@ -460,6 +460,9 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
 }
 
 ConstraintFlags CheckConstraints(const WeightEquations& table, std::span<const float> weights) {
+    if (static_cast<int>(weights.size()) < table.YearCount()) {
+        throw EBadCallIntErr("CheckConstraints: fewer weights than years");
+    }
     ConstraintFlags state{};
     const float tol = 1.0f / static_cast<float>(Scale());
     const int nYears = table.YearCount();

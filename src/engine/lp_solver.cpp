@@ -19,6 +19,10 @@ TMemory::TMemory(int capacity, int words)
       buckets_(capacity_) {}
 
 int TMemory::Bucket(std::span<const std::uint32_t> v) const {
+    if (static_cast<int>(v.size()) != words_) {
+        throw EBadCallIntErr("TMemory: vector of " + std::to_string(v.size()) + " words for " +
+                             std::to_string(words_));
+    }
     const int q = (words_ * 32) / 31;
     std::uint32_t key = 0;
     for (int i = 0; i < 31; ++i) {
@@ -93,8 +97,8 @@ TaLinearProgrammingSolution::TaLinearProgrammingSolution(const FloatRows& rows,
     : n_(static_cast<int>(objective.size())), m_(static_cast<int>(rows.size())), eps_(eps),
       // One basis and one optimum are always examined: the optimum phase II found.
       maxOptima_(std::max(maxOptima, 1)), maxSolutions_(std::max(maxSolutions, 1)) {
-    if (kinds.size() != rows.size() || m_ < 1) {
-        throw EBadCallIntErr("linear program: rows and row kinds differ");
+    if (kinds.size() != rows.size() || m_ < 1 || n_ < 1) {
+        throw EBadCallIntErr("linear program: no variables, no rows, or rows without kinds");
     }
     const long double sense = objectiveKeyword == "max" ? 1.0L : -1.0L;
     for (float v : objective) {
@@ -611,6 +615,9 @@ LpResult SolveLp(const LpEquations& table, std::span<const float> objective, int
 }
 
 ConstraintFlags CheckConstraints(const LpEquations& table, std::span<const float> weights) {
+    if (static_cast<int>(weights.size()) < table.YearCount()) {
+        throw EBadCallIntErr("CheckConstraints: fewer weights than years");
+    }
     ConstraintFlags state{};
     const float tol = 1.0f / static_cast<float>(Scale());
     for (int i = 2; i <= table.RowCount(); ++i) {

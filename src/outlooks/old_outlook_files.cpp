@@ -170,56 +170,57 @@ bool ConvertOldEc3File(const std::filesystem::path& dir, std::string_view area,
     return true;
 }
 
-std::vector<std::string> ConvertAllOldMonthlyFiles(const std::filesystem::path& dir,
-                                                   IMessageBox& messages) {
+namespace {
+
+// Asks first, then converts the file of every area matching `pattern`.
+template <typename Convert>
+std::vector<std::string> ConvertAll(const std::filesystem::path& dir, IMessageBox& messages,
+                                    const char* question, const char* pattern,
+                                    const char* nothingToDo, Convert convert) {
     std::vector<std::string> converted;
-    if (messages.Show(kConversionDialogKey, "Instructions",
-                      "This will read all files, OTLKSETS.???, and for each that has old YRLA 1 "
-                      "and 3-mo data, will "
-                      "write a new file for this program (renaming old to OTLKSOLD.??? and "
-                      "overwriting existing, if "
-                      "any).\r\rProceed?",
-                      Symbol::Question, Buttons::YesNo) != Result::Yes) {
+    if (messages.Show(kConversionDialogKey, "Instructions", question, Symbol::Question,
+                      Buttons::YesNo) != Result::Yes) {
         return converted;
     }
-    const auto areas = AreaCodesMatching(dir, {"OTLKSETS.???"});
+    const auto areas = AreaCodesMatching(dir, {pattern});
     if (areas.empty()) {
-        Report(messages, "Nothing To Do",
-               "There were no files, OTLKSETS.???, in the current directory to convert.",
-               Symbol::Information);
+        Report(messages, "Nothing To Do", nothingToDo, Symbol::Information);
     }
     for (const auto& area : areas) {
-        if (ConvertOldMonthlyFile(dir, area, messages)) {
+        if (convert(area)) {
             converted.push_back(area);
         }
     }
     return converted;
 }
 
+} // namespace
+
+std::vector<std::string> ConvertAllOldMonthlyFiles(const std::filesystem::path& dir,
+                                                   IMessageBox& messages) {
+    return ConvertAll(
+        dir, messages,
+        "This will read all files, OTLKSETS.???, and for each that has old YRLA 1 and 3-mo data, "
+        "will "
+        "write a new file for this program (renaming old to OTLKSOLD.??? and overwriting existing, "
+        "if "
+        "any).\r\rProceed?",
+        "OTLKSETS.???", "There were no files, OTLKSETS.???, in the current directory to convert.",
+        [&](const std::string& area) { return ConvertOldMonthlyFile(dir, area, messages); });
+}
+
 std::vector<std::string> ConvertAllOldEc3Files(const std::filesystem::path& dir,
                                                int precipitationRefBegin, int precipitationRefEnd,
                                                IMessageBox& messages) {
-    std::vector<std::string> converted;
-    if (messages.Show(
-            kConversionDialogKey, "Instructions",
-            "This will read all files, OTLKEC3.??? (old EC 3-mo data), and write corresponding "
-            "files, "
-            "OTLKEC3X.??? used by this program (overwriting existing if any).\r\rProceed?",
-            Symbol::Question, Buttons::YesNo) != Result::Yes) {
-        return converted;
-    }
-    const auto areas = AreaCodesMatching(dir, {"OTLKEC3.???"});
-    if (areas.empty()) {
-        Report(messages, "Nothing To Do",
-               "There are no files, OTLKEC3.???, in the current directory to convert.",
-               Symbol::Information);
-    }
-    for (const auto& area : areas) {
-        if (ConvertOldEc3File(dir, area, precipitationRefBegin, precipitationRefEnd, messages)) {
-            converted.push_back(area);
-        }
-    }
-    return converted;
+    return ConvertAll(
+        dir, messages,
+        "This will read all files, OTLKEC3.??? (old EC 3-mo data), and write corresponding files, "
+        "OTLKEC3X.??? used by this program (overwriting existing if any).\r\rProceed?",
+        "OTLKEC3.???", "There are no files, OTLKEC3.???, in the current directory to convert.",
+        [&](const std::string& area) {
+            return ConvertOldEc3File(dir, area, precipitationRefBegin, precipitationRefEnd,
+                                     messages);
+        });
 }
 
 } // namespace tessaret

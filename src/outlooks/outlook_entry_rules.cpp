@@ -155,24 +155,26 @@ PairCheck CheckProbabilityPair(std::string_view lowerText, std::string_view uppe
     return check;
 }
 
-std::string TemperaturePairWarning(const PairCheck& check) {
+namespace {
+
+std::string PairWarning(const PairCheck& check, const char* variable, const char* lowerCase) {
     if (check.Valid) {
         return {};
     }
     if (check.TooManyDigits) {
-        return fmt::format("Only {}-Digit Temperature Probability Allowed!", Digits());
+        return fmt::format("Only {}-Digit {} Probability Allowed!", Digits(), variable);
     }
-    return "Invalid temperature probability distribution!";
+    return fmt::format("Invalid {} probability distribution!", lowerCase);
+}
+
+} // namespace
+
+std::string TemperaturePairWarning(const PairCheck& check) {
+    return PairWarning(check, "Temperature", "temperature");
 }
 
 std::string PrecipitationPairWarning(const PairCheck& check) {
-    if (check.Valid) {
-        return {};
-    }
-    if (check.TooManyDigits) {
-        return fmt::format("Only {}-Digit Precipitation Probability Allowed!", Digits());
-    }
-    return "Invalid precipitation probability distribution!";
+    return PairWarning(check, "Precipitation", "precipitation");
 }
 
 std::int32_t ProbabilityBarMax() {

@@ -458,7 +458,8 @@ void WriteOutlookRecord(const std::filesystem::path& dir, std::string_view area,
     const std::string name = OutlookFileName(kind, area);
     const auto path = StudyFile(dir, name);
     std::error_code ec;
-    const auto size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    const bool exists = std::filesystem::exists(path, ec);
+    const auto size = exists && !ec ? std::filesystem::file_size(path, ec) : 0;
     if (ec) {
         throw EFileError(fmt::format("{}: cannot be opened", name));
     }
@@ -466,10 +467,9 @@ void WriteOutlookRecord(const std::filesystem::path& dir, std::string_view area,
     if (recordNumber < 1 || recordNumber > count + 1) {
         BadCall();
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r+b"));
-    if (!file) {
-        file.reset(std::fopen(path.c_str(), "w+b"));
-    }
+    // Only a file that does not exist yet is created: an existing one is
+    // never truncated, whatever keeps it from being opened.
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), exists ? "r+b" : "w+b"));
     if (!file) {
         throw EFileError(fmt::format("{}: cannot be opened for writing", name));
     }
@@ -541,6 +541,11 @@ std::vector<ExistingOutlook> ListExistingOutlooks(const std::filesystem::path& d
         result.push_back(std::move(e.outlook));
     }
     return result;
+}
+
+std::string NoExistingOutlooksText(OutlookKind kind, std::string_view area) {
+    return "There are no existing outlooks to choose from for this application.  File \"" +
+           OutlookFileName(kind, area) + "\" is not present or is empty.";
 }
 
 UserStatementsRead ReadUserStatements(const std::filesystem::path& dir, std::string_view area,

@@ -74,6 +74,10 @@ struct ExistingOutlook {
 std::vector<ExistingOutlook> ListExistingOutlooks(const std::filesystem::path& dir,
                                                   std::string_view area, int kindNumber);
 
+// The notice shown when a kind's file holds no outlooks to pick from.
+inline constexpr const char* kNoExistingOutlooksTitle = "Outlooks File Absent";
+std::string NoExistingOutlooksText(OutlookKind kind, std::string_view area);
+
 // The user statements of an area: one line per user position.
 struct UserStatementsRead {
     KindSlots Statements; // 1..count; empty statements where nothing was read

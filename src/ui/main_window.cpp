@@ -1,5 +1,12 @@
 #include "ui/main_window.h"
 
+#include "climate/study_summary.h"
+#include "foundation/files.h"
+#include "foundation/fixed_point.h"
+#include "ui/selection_dialogs.h"
+#include "ui/simulation_dlg.h"
+#include "ui/zip_archive.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,21 +17,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "climate/study_summary.h"
-#include "foundation/files.h"
-#include "foundation/fixed_point.h"
-#include "ui/selection_dialogs.h"
-#include "ui/simulation_dlg.h"
-#include "ui/zip_archive.h"
-
 namespace tessaret::ui {
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int kCaptionWidth = 153;
-const char* const kRowCaptions[6] = {"Current Directory:",    "Current Applications:", "Forecast Start Date:",
-                                     "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
+const char* const kRowCaptions[6] = {
+    "Current Directory:",     "Current Applications:", "Forecast Start Date:",
+    "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
 
 std::string CurrentDirectory() {
     std::error_code ec;
@@ -45,7 +46,9 @@ std::string WithTrailingSlash(const std::string& dir) {
     return !dir.empty() && dir.back() == '/' ? dir : dir + "/";
 }
 
-int RowHeight(const QWidget* w) { return std::max(16, w->fontMetrics().height() + 2); }
+int RowHeight(const QWidget* w) {
+    return std::max(16, w->fontMetrics().height() + 2);
+}
 } // namespace
 
 TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
@@ -86,9 +89,12 @@ TMainWindow::~TMainWindow() = default;
 
 void TMainWindow::BuildMenus() {
     QMenu* application = menuBar()->addMenu("&Application");
-    SetDirectoryItem = application->addAction("&Set Directory...", this, &TMainWindow::SetDirectoryClick);
-    SetUpExampleItem = application->addAction("Set Up &Example...", this, &TMainWindow::SetUpExampleClick);
-    UseSmallSymbolsItem = application->addAction("&Use Small Symbols", this, &TMainWindow::UseSmallSymbolsClick);
+    SetDirectoryItem =
+        application->addAction("&Set Directory...", this, &TMainWindow::SetDirectoryClick);
+    SetUpExampleItem =
+        application->addAction("Set Up &Example...", this, &TMainWindow::SetUpExampleClick);
+    UseSmallSymbolsItem =
+        application->addAction("&Use Small Symbols", this, &TMainWindow::UseSmallSymbolsClick);
     UseSmallSymbolsItem->setCheckable(true);
     application->addSeparator();
     QuitItem = application->addAction("&Quit", this, &QWidget::close);
@@ -122,9 +128,10 @@ void TMainWindow::BuildPanels() {
         buttons->addWidget(b);
         return b;
     };
-    OutlooksBtn = makeButton("&Outlooks", "enter meteorology outlooks", &TMainWindow::OutlooksClick);
-    SimulationsBtn =
-        makeButton("&Simulations", "set derivative outlook parameters", &TMainWindow::SimulationsClick);
+    OutlooksBtn =
+        makeButton("&Outlooks", "enter meteorology outlooks", &TMainWindow::OutlooksClick);
+    SimulationsBtn = makeButton("&Simulations", "set derivative outlook parameters",
+                                &TMainWindow::SimulationsClick);
     WeightsBtn = makeButton("&Weights", "compute derivative weights", &TMainWindow::WeightsClick);
     buttons->addStretch(1);
     column->addWidget(top);
@@ -182,8 +189,8 @@ void TMainWindow::RefreshPane() {
     }
 }
 
-int TMainWindow::Message(const std::string& key, const std::string& caption, const std::string& text,
-                         Symbol symbol, int buttons) {
+int TMainWindow::Message(const std::string& key, const std::string& caption,
+                         const std::string& text, Symbol symbol, int buttons) {
     QtMessageBox box(owner_);
     return box.Show(key, caption, text, symbol, buttons);
 }
@@ -207,8 +214,8 @@ void TMainWindow::SetUpExampleClick() {
     const fs::path folder = paths_.dataDir / "EXAMPLES DATA";
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        Message("InformationDlgLoc", "No Directory", "Cannot find " + folder.string() + " directory.",
-                Symbol::Exclamation);
+        Message("InformationDlgLoc", "No Directory",
+                "Cannot find " + folder.string() + " directory.", Symbol::Exclamation);
         ChangeDirectory(remembered);
         return;
     }
@@ -237,7 +244,8 @@ void TMainWindow::SetUpExampleClick() {
     const fs::path archive = folder / archives[choice - 1].second;
     const int entries = CountZipEntries(archive);
     if (entries == 0) {
-        Message("InformationDlgLoc", "No Files", "No files in " + archive.string(), Symbol::Exclamation);
+        Message("InformationDlgLoc", "No Files", "No files in " + archive.string(),
+                Symbol::Exclamation);
         return;
     }
     const fs::path target = paths_.dataDir / "EXAMPLE";
@@ -247,14 +255,14 @@ void TMainWindow::SetUpExampleClick() {
         // Never follow a link out of the example folder: what is deleted
         // below must lie inside it.
         if (fs::is_symlink(target, ec)) {
-            Message("InformationDlgLoc", "No Directory", "Cannot use " + target.string() + " directory.",
-                    Symbol::StopHand);
+            Message("InformationDlgLoc", "No Directory",
+                    "Cannot use " + target.string() + " directory.", Symbol::StopHand);
             return;
         }
         fs::create_directories(target, ec);
         if (!fs::is_directory(target, ec)) {
-            Message("InformationDlgLoc", "No Directory", "Cannot find " + target.string() + " directory.",
-                    Symbol::Exclamation);
+            Message("InformationDlgLoc", "No Directory",
+                    "Cannot find " + target.string() + " directory.", Symbol::Exclamation);
             return;
         }
         for (const auto& entry : fs::directory_iterator(target, ec)) {
@@ -264,8 +272,8 @@ void TMainWindow::SetUpExampleClick() {
         result = ExtractZip(archive, target);
     }
     const int n = result.extracted;
-    const std::string count =
-        std::to_string(n) + " file" + (n == 1 ? "" : "s") + " extracted into subdirectory \"EXAMPLE.\"";
+    const std::string count = std::to_string(n) + " file" + (n == 1 ? "" : "s") +
+                              " extracted into subdirectory \"EXAMPLE.\"";
     if (result.failed > 0) {
         // A damaged archive is not a successful set-up: say so, and stay in
         // the study the user was working in.
@@ -286,36 +294,46 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
             Symbol::Information);
 }
 
-void TMainWindow::OutlooksClick() { ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks"); }
+void TMainWindow::OutlooksClick() {
+    ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks");
+}
 
 void TMainWindow::SimulationsClick() {
     RunSimulationModule(owner_, paths_.configDir);
     Refresh();
 }
 
-void TMainWindow::WeightsClick() { ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights"); }
+void TMainWindow::WeightsClick() {
+    ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights");
+}
 
 void TMainWindow::InstructionsClick() {
-    Message("InstructionsDlgLoc", instructionIsError_ ? "Application Error" : "Instructions", instruction_,
-            Symbol::Information);
+    Message("InstructionsDlgLoc", instructionIsError_ ? "Application Error" : "Instructions",
+            instruction_, Symbol::Information);
 }
 
 void TMainWindow::UnZipCreditsClick() {
-    Message("ZipMessageDlgLoc", "UnZip Software Credits",
-            "The example archives are read with libzip, a C library for reading, creating and modifying zip "
-            "archives, by Dieter Baron and Thomas Klausner, published under a three-clause BSD licence.\r\r"
-            "Its source is published at https://libzip.org/ and https://github.com/nih-at/libzip; the "
-            "decompression itself is done by zlib (https://zlib.net/).",
-            Symbol::Information);
+    Message(
+        "ZipMessageDlgLoc", "UnZip Software Credits",
+        "The example archives are read with libzip, a C library for reading, creating and "
+        "modifying zip "
+        "archives, by Dieter Baron and Thomas Klausner, published under a three-clause BSD "
+        "licence.\r\r"
+        "Its source is published at https://libzip.org/ and https://github.com/nih-at/libzip; the "
+        "decompression itself is done by zlib (https://zlib.net/).",
+        Symbol::Information);
 }
 
 void TMainWindow::AboutClick() {
-    const std::string where =
-        paths_.fallback ? "Settings are kept in " + paths_.configDir.string() + ", examples in " +
-                              paths_.dataDir.string() + " (the program's directory cannot be written)."
-                        : "Settings and examples are kept in the program's directory " + paths_.configDir.string() + ".";
+    const std::string where = paths_.fallback
+                                  ? "Settings are kept in " + paths_.configDir.string() +
+                                        ", examples in " + paths_.dataDir.string() +
+                                        " (the program's directory cannot be written)."
+                                  : "Settings and examples are kept in the program's directory " +
+                                        paths_.configDir.string() + ".";
     Message("AboutMessageDlgLoc", "About Riraduziri Tessaret",
-            "Riraduziri Tessaret: weights for ensemble forecasts from historical weather.\r\rVersion 0.1.0\r"
+            "Riraduziri Tessaret: weights for ensemble forecasts from historical "
+            "weather.\r\rVersion 0.1.0\r"
             "Made by the Tessaret developers.\r\r" +
                 where,
             Symbol::Agency);
@@ -326,8 +344,8 @@ void TMainWindow::WritePlace() {
         return;
     }
     const QRect frame = frameGeometry();
-    WriteWindowPlace(profile_, "MainWindowLoc", "W", "H", WindowPlace{frame.x(), frame.y(), width(), height()},
-                     lastPlace_);
+    WriteWindowPlace(profile_, "MainWindowLoc", "W", "H",
+                     WindowPlace{frame.x(), frame.y(), width(), height()}, lastPlace_);
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {

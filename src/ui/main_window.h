@@ -1,17 +1,17 @@
 #pragma once
 // The program's shell: keeps the application directory, shows a summary of
 // the study's simulation settings, opens the modules and sets up examples.
-#include <QMainWindow>
-#include <array>
-#include <filesystem>
-#include <string>
-
 #include "climate/simulate_file.h"
 #include "foundation/placement.h"
 #include "foundation/profile.h"
 #include "ui/message_box.h"
 #include "ui/program_paths.h"
 #include "ui/ui_common.h"
+
+#include <QMainWindow>
+#include <array>
+#include <filesystem>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -75,8 +75,8 @@ private:
     void BuildPanels();
     void RefreshPane();
     void WritePlace();
-    int Message(const std::string& key, const std::string& caption, const std::string& text, Symbol symbol,
-                int buttons = Buttons::OK);
+    int Message(const std::string& key, const std::string& caption, const std::string& text,
+                Symbol symbol, int buttons = Buttons::OK);
     void ModuleNotAvailable(const std::string& key, const std::string& module);
 
     ProgramPaths paths_;

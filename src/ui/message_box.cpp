@@ -1,10 +1,10 @@
 #include "ui/message_box.h"
 
+#include "ui/symbols.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-
-#include "ui/symbols.h"
 
 namespace tessaret::ui {
 
@@ -37,8 +37,12 @@ QPushButton* MakeButton(QWidget* parent, Glyph glyph, const char* name, const ch
 }
 } // namespace
 
-bool SmallSymbolsShown() { return SmallFlag(); }
-void SetSmallSymbolsShown(bool small) { SmallFlag() = small; }
+bool SmallSymbolsShown() {
+    return SmallFlag();
+}
+void SetSmallSymbolsShown(bool small) {
+    SmallFlag() = small;
+}
 
 TCstmMssgDlg::TCstmMssgDlg(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -49,22 +53,27 @@ TCstmMssgDlg::TCstmMssgDlg(QWidget* owner) : QDialog(owner) {
     setPalette(pal);
     setFixedSize(kClientWidth, kClientHeight);
 
-    static const char* const largeNames[] = {"ExclamationPt", "StopHand", "LowerCaseI", "QuestionMk",
-                                             "YrlaSymbol"};
-    static const char* const smallNames[] = {"ExclamationPtSmall", "StopHandSmall", "LowerCaseIsmall",
-                                             "QuestionMkSmall", "YrlaSymbolSmall"};
+    static const char* const largeNames[] = {"ExclamationPt", "StopHand", "LowerCaseI",
+                                             "QuestionMk", "YrlaSymbol"};
+    static const char* const spoken[] = {"Warning", "Error", "Information", "Question",
+                                         "Agency emblem"};
+    static const char* const smallNames[] = {"ExclamationPtSmall", "StopHandSmall",
+                                             "LowerCaseIsmall", "QuestionMkSmall",
+                                             "YrlaSymbolSmall"};
     for (int k = 0; k < 5; ++k) {
         auto* large = new QLabel(this);
         large->setObjectName(largeNames[k]);
         large->setPixmap(SymbolPixmap(static_cast<Symbol>(k), false));
         large->setGeometry(4, 28, 48, 64);
         large->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        large->setAccessibleName(spoken[k]);
         large->hide();
         LargeSymbols[k] = large;
         auto* small = new QLabel(this);
         small->setObjectName(smallNames[k]);
         small->setPixmap(SymbolPixmap(static_cast<Symbol>(k), true));
         small->setGeometry(12, 28, 32, 32);
+        small->setAccessibleName(spoken[k]);
         small->hide();
         SmallSymbols[k] = small;
     }
@@ -87,7 +96,8 @@ TCstmMssgDlg::TCstmMssgDlg(QWidget* owner) : QDialog(owner) {
     MssgField->setGeometry(0, 0, kPanelWidth, kPanelHeight);
 }
 
-void TCstmMssgDlg::Prepare(const std::string& caption, const std::string& text, int symbolKind, int buttons) {
+void TCstmMssgDlg::Prepare(const std::string& caption, const std::string& text, int symbolKind,
+                           int buttons) {
     setWindowTitle(QStr(caption));
     MssgField->setText(DisplayText(text));
     for (int k = 0; k < 5; ++k) {
@@ -141,8 +151,8 @@ void TCstmMssgDlg::closeEvent(QCloseEvent* event) {
     done(NoBtn->isVisible() ? Result::No : Result::OK);
 }
 
-int ShowMessageBox(TCstmMssgDlg& box, const std::string& caption, const std::string& text, int symbolKind,
-                   int buttons) {
+int ShowMessageBox(TCstmMssgDlg& box, const std::string& caption, const std::string& text,
+                   int symbolKind, int buttons) {
     box.Prepare(caption, text, symbolKind, buttons);
     return box.exec();
 }

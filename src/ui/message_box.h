@@ -1,12 +1,12 @@
 #pragma once
 // The one message box of the program: a symbol at the left, a word-wrapped
 // text at the right and up to three small image buttons at the top.
+#include "foundation/interaction.h"
+#include "ui/ui_common.h"
+
 #include <QDialog>
 #include <array>
 #include <string>
-
-#include "foundation/interaction.h"
-#include "ui/ui_common.h"
 
 class QLabel;
 class QPushButton;
@@ -42,8 +42,8 @@ void SetSmallSymbolsShown(bool small);
 // Shows the box modally; gives Result::OK, Result::Yes or Result::No.
 // symbolKind 0..4 (Symbol); any other kind shows no symbol. buttons: bits of
 // Buttons.
-int ShowMessageBox(TCstmMssgDlg& box, const std::string& caption, const std::string& text, int symbolKind,
-                   int buttons);
+int ShowMessageBox(TCstmMssgDlg& box, const std::string& caption, const std::string& text,
+                   int symbolKind, int buttons);
 
 // "Internal Error" with OK and the stop hand, without owner or placement.
 void ShowInternalError(const std::string& text);

@@ -1,11 +1,11 @@
 #include "ui/program_paths.h"
 
+#include "foundation/profile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include "foundation/profile.h"
 
 namespace tessaret::ui {
 
@@ -21,9 +21,13 @@ ProgramPaths ProgramPaths::In(const std::filesystem::path& dir) {
 }
 
 ProgramPaths ProgramPaths::Detect() {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(appDir).isWritable()) {
-        return In(appDir.toStdString());
+    return ForExecutableDir(QCoreApplication::applicationDirPath().toStdString());
+}
+
+ProgramPaths ProgramPaths::ForExecutableDir(const std::filesystem::path& dir) {
+    const QFileInfo info(QString::fromStdString(dir.string()));
+    if (info.isDir() && info.isWritable()) {
+        return In(dir);
     }
     ProgramPaths p;
     p.fallback = true;

@@ -17,6 +17,8 @@ struct ProgramPaths {
     // The executable's directory, or the per-user directories when it cannot
     // be written (created when missing).
     static ProgramPaths Detect();
+    // The same decision for a given executable directory.
+    static ProgramPaths ForExecutableDir(const std::filesystem::path& dir);
     // Both in one directory (tests, portable installs).
     static ProgramPaths In(const std::filesystem::path& dir);
 };

@@ -1,5 +1,10 @@
 #include "ui/selection_dialogs.h"
 
+#include "foundation/files.h"
+#include "foundation/fixed_point.h"
+#include "foundation/numbers.h"
+#include "ui/symbols.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +20,6 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
-
-#include "foundation/files.h"
-#include "foundation/fixed_point.h"
-#include "foundation/numbers.h"
-#include "ui/symbols.h"
 
 namespace tessaret::ui {
 
@@ -55,7 +55,8 @@ bool ReadInteger(const QString& text, long long& value) {
 
 // ---------------------------------------------------------------- NumberField
 
-NumberField::NumberField(QWidget* parent, long long minimum, long long maximum, int largeStep, int width)
+NumberField::NumberField(QWidget* parent, long long minimum, long long maximum, int largeStep,
+                         int width)
     : Minimum(minimum), Maximum(maximum) {
     Edit = new QLineEdit(parent);
     Edit->resize(width, kFieldHeight);
@@ -108,8 +109,12 @@ void NumberField::Place(int left, int top) {
     Bar->move(left + (Edit->width() - kBarWidth) / 2, top + kFieldHeight + 2);
 }
 
-int NumberField::Width() const { return Edit->width(); }
-int NumberField::Bottom() const { return Bar->geometry().bottom() + 1; }
+int NumberField::Width() const {
+    return Edit->width();
+}
+int NumberField::Bottom() const {
+    return Bar->geometry().bottom() + 1;
+}
 
 // ---------------------------------------------------------------- TSelectionDlg
 
@@ -186,6 +191,7 @@ void TSelectionDlg::CentreX(QWidget* w, int clientWidth, int top) const {
 void TSelectionDlg::Finish(int clientWidth, int clientHeight) {
     Separator->setGeometry(0, Separator->y(), clientWidth, 2);
     setFixedSize(clientWidth, clientHeight);
+    UpdateWarning(); // an entry that starts out invalid says so at once
     if (FirstField != nullptr) {
         FirstField->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(FirstField)) {
@@ -196,8 +202,9 @@ void TSelectionDlg::Finish(int clientWidth, int clientHeight) {
 
 // ---------------------------------------------------------------- integers
 
-TIntegerDlg::TIntegerDlg(const QString& caption, const QString& prompt, int largeStep, long long maximum,
-                         long long minimum, long long value, const QString& unit, QWidget* parent)
+TIntegerDlg::TIntegerDlg(const QString& caption, const QString& prompt, int largeStep,
+                         long long maximum, long long minimum, long long value, const QString& unit,
+                         QWidget* parent)
     : TSelectionDlg(caption, parent) {
     PromptLbl = AddLabel(prompt);
     RangeLbl = AddLabel(QString("[%1 - %2]").arg(minimum).arg(maximum));
@@ -219,7 +226,9 @@ TIntegerDlg::TIntegerDlg(const QString& caption, const QString& prompt, int larg
     Finish(client, Field->Bottom() + 8);
 }
 
-TIntegerDlg::~TIntegerDlg() { delete Field; }
+TIntegerDlg::~TIntegerDlg() {
+    delete Field;
+}
 
 bool TIntegerDlg::Validate() {
     WarningLbl->setText(invalidText_);
@@ -237,7 +246,8 @@ long long TIntegerDlg::Value() const {
 
 namespace {
 // Day, month and year fields side by side with their names above them.
-int PlaceDateFields(QWidget* dlg, std::initializer_list<std::pair<NumberField*, const char*>> fields, int left,
+int PlaceDateFields(QWidget* dlg,
+                    std::initializer_list<std::pair<NumberField*, const char*>> fields, int left,
                     int top) {
     int x = left;
     for (const auto& [field, name] : fields) {
@@ -260,8 +270,8 @@ int FieldsWidth(std::initializer_list<NumberField*> fields) {
 } // namespace
 
 TSlctDyMoAndYrDlg::TSlctDyMoAndYrDlg(const QString& caption, const QString& prompt, bool halfMonth,
-                                     const TDate& latest, const TDate& earliest, int year, int month, int day,
-                                     QWidget* parent)
+                                     const TDate& latest, const TDate& earliest, int year,
+                                     int month, int day, QWidget* parent)
     : TSelectionDlg(caption, parent), halfMonth_(halfMonth), latest_(latest), earliest_(earliest) {
     auto* promptLbl = AddLabel(prompt);
     RangeLbl = AddLabel(QStr(DateRangeText(earliest, latest)));
@@ -283,8 +293,8 @@ TSlctDyMoAndYrDlg::TSlctDyMoAndYrDlg(const QString& caption, const QString& prom
     CentreX(promptLbl, client, kTop);
     CentreX(RangeLbl, client, kTop + 20);
     Separator->move(0, kTop + 42);
-    PlaceDateFields(this, {{DayField, "Day"}, {MonthField, "Month"}, {YearField, "Year"}}, (client - fields) / 2,
-                    kTop + 48);
+    PlaceDateFields(this, {{DayField, "Day"}, {MonthField, "Month"}, {YearField, "Year"}},
+                    (client - fields) / 2, kTop + 48);
     Finish(client, YearField->Bottom() + 8);
 }
 
@@ -311,8 +321,8 @@ bool TSlctDyMoAndYrDlg::Validate() {
     return !halfMonth_ || day == 1 || day == 16;
 }
 
-TSlctDayAndMonthDlg::TSlctDayAndMonthDlg(const QString& caption, const QString& prompt, int month, int day,
-                                         QWidget* parent)
+TSlctDayAndMonthDlg::TSlctDayAndMonthDlg(const QString& caption, const QString& prompt, int month,
+                                         int day, QWidget* parent)
     : TSelectionDlg(caption, parent) {
     auto* promptLbl = AddLabel(prompt);
     DayField = new NumberField(this, 1, 31, 10, DigitsWidth(this, 2, 22));
@@ -332,7 +342,8 @@ TSlctDayAndMonthDlg::TSlctDayAndMonthDlg(const QString& caption, const QString& 
     WarningLbl->adjustSize();
     CentreX(promptLbl, client, kTop);
     Separator->move(0, kTop + 22);
-    PlaceDateFields(this, {{DayField, "Day"}, {MonthField, "Month"}}, (client - fields) / 2, kTop + 28);
+    PlaceDateFields(this, {{DayField, "Day"}, {MonthField, "Month"}}, (client - fields) / 2,
+                    kTop + 28);
     Finish(client, MonthField->Bottom() + 8);
     UpdateWarning();
 }
@@ -360,11 +371,12 @@ bool TSlctDayAndMonthDlg::Validate() {
     return valid;
 }
 
-TSlctMonthAndYearDlg::TSlctMonthAndYearDlg(const QString& caption, const QString& prompt, bool quarter,
-                                           int earliestMonth, int earliestYear, int latestMonth, int latestYear,
-                                           int month, int year, QWidget* parent)
-    : TSelectionDlg(caption, parent), quarter_(quarter), earliest_(earliestMonth + 12 * earliestYear),
-      latest_(latestMonth + 12 * latestYear) {
+TSlctMonthAndYearDlg::TSlctMonthAndYearDlg(const QString& caption, const QString& prompt,
+                                           bool quarter, int earliestMonth, int earliestYear,
+                                           int latestMonth, int latestYear, int month, int year,
+                                           QWidget* parent)
+    : TSelectionDlg(caption, parent), quarter_(quarter),
+      earliest_(earliestMonth + 12 * earliestYear), latest_(latestMonth + 12 * latestYear) {
     auto* promptLbl = AddLabel(prompt);
     RangeLbl = AddLabel(QString("[%1 %2 - %3 %4]")
                             .arg(MonthAbbrevOf(earliestMonth))
@@ -384,7 +396,8 @@ TSlctMonthAndYearDlg::TSlctMonthAndYearDlg(const QString& caption, const QString
     CentreX(promptLbl, client, kTop);
     CentreX(RangeLbl, client, kTop + 20);
     Separator->move(0, kTop + 42);
-    PlaceDateFields(this, {{MonthField, "Month"}, {YearField, "Year"}}, (client - fields) / 2, kTop + 48);
+    PlaceDateFields(this, {{MonthField, "Month"}, {YearField, "Year"}}, (client - fields) / 2,
+                    kTop + 48);
     Finish(client, YearField->Bottom() + 8);
 }
 
@@ -462,7 +475,9 @@ TSlctProbDlg::TSlctProbDlg(const QString& caption, const QString& prompt, std::i
     connect(this, &QDialog::finished, this, [this] { SgnfDgts::KeepZeros = keepZeros_; });
 }
 
-TSlctProbDlg::~TSlctProbDlg() { SgnfDgts::KeepZeros = keepZeros_; }
+TSlctProbDlg::~TSlctProbDlg() {
+    SgnfDgts::KeepZeros = keepZeros_;
+}
 
 bool TSlctProbDlg::Validate() {
     try {
@@ -518,8 +533,8 @@ void TPickBoxDlg::Build(const std::vector<QString>& labels, const std::vector<st
     }
     Separator->hide();
     const int columns = n == 0 ? 1 : (n - 1) / kRows + 1;
-    const int width = std::max({column * (columns - 1) + widest + 12, CountLbl->x() + CountLbl->width() + 10,
-                                62 * (columns - 1) + 72});
+    const int width = std::max({column * (columns - 1) + widest + 12,
+                                CountLbl->x() + CountLbl->width() + 10, 62 * (columns - 1) + 72});
     const int height = std::max(kButton + 263, firstRowTop + kRows * row + 12);
     if (!Boxes.empty()) {
         FirstField = Boxes.front();
@@ -527,8 +542,8 @@ void TPickBoxDlg::Build(const std::vector<QString>& labels, const std::vector<st
     Finish(width, height);
 }
 
-TPickAppDlg::TPickAppDlg(const std::vector<std::string>& names, const std::vector<std::uint8_t>& flags,
-                         QWidget* parent)
+TPickAppDlg::TPickAppDlg(const std::vector<std::string>& names,
+                         const std::vector<std::uint8_t>& flags, QWidget* parent)
     : TPickBoxDlg("Pick Applications", parent) {
     const int n = std::min<int>(static_cast<int>(names.size()), 100);
     std::vector<QString> labels;
@@ -538,10 +553,12 @@ TPickAppDlg::TPickAppDlg(const std::vector<std::string>& names, const std::vecto
     Build(labels, flags, 32, QString("Select from these %1:").arg(n));
 }
 
-TPickAnApplicationDlg::TPickAnApplicationDlg(const QString& caption, int initialChoice, bool allowAdding,
+TPickAnApplicationDlg::TPickAnApplicationDlg(const QString& caption, int initialChoice,
+                                             bool allowAdding,
                                              const std::vector<std::string>& names, int nameWidth,
                                              QWidget* parent)
-    : TSelectionDlg(caption, parent), allowAdding_(allowAdding), nameWidth_(std::max(1, nameWidth)) {
+    : TSelectionDlg(caption, parent), allowAdding_(allowAdding),
+      nameWidth_(std::max(1, nameWidth)) {
     names_.assign(names.begin(), names.begin() + std::min<std::size_t>(names.size(), 100));
     Group = new QGroupBox(this);
     CountLbl = AddLabel("");
@@ -653,7 +670,9 @@ TEntrDirFrm::TEntrDirFrm(QWidget* parent) : TSelectionDlg("Enter New Subdirector
 }
 
 namespace {
-QString CurrentDir() { return QDir::currentPath(); }
+QString CurrentDir() {
+    return QDir::currentPath();
+}
 
 bool ChangeDir(const QString& path) {
     std::error_code ec;
@@ -662,8 +681,9 @@ bool ChangeDir(const QString& path) {
 }
 } // namespace
 
-TChngDirDlg::TChngDirDlg(DialogOwner& owner, QWidget* parent)
-    : TSelectionDlg("Directory Selection", parent), owner_(owner), start_(CurrentDir()) {
+TChngDirDlg::TChngDirDlg(DialogOwner& owner, QWidget* parent, std::string entryKey)
+    : TSelectionDlg("Directory Selection", parent), owner_(owner), entryKey_(std::move(entryKey)),
+      start_(CurrentDir()) {
     NewDirBtn = ImageButton(this, Glyph::NewFolder, "New Directory", "NewDirBtn");
     NewDirBtn->move(4 + 2 * kButton + 8, 4);
     CannotDeleteLbl = AddLabel("Cannot Delete!");
@@ -703,7 +723,8 @@ void TChngDirDlg::Refresh() {
     PathLbl->setText(QDir::toNativeSeparators(current).toLower());
     PathLbl->adjustSize();
     if (PathLbl->width() > 300) {
-        PathLbl->setText(PathLbl->fontMetrics().elidedText(current.toLower(), Qt::ElideMiddle, 300));
+        PathLbl->setText(
+            PathLbl->fontMetrics().elidedText(current.toLower(), Qt::ElideMiddle, 300));
         PathLbl->adjustSize();
     }
     DirList->clear();
@@ -724,8 +745,8 @@ void TChngDirDlg::Refresh() {
     }
     DirList->setCurrentRow(DirList->count() - 1);
     QDir dir(current);
-    const QStringList children =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    const QStringList children = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable,
+                                               QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children) {
         add(child, current == "/" ? "/" + child : current + "/" + child, closed, depth + 1);
     }
@@ -758,7 +779,7 @@ void TChngDirDlg::DeleteSelected() {
 
 void TChngDirDlg::NewDirectory() {
     TEntrDirFrm entry(this);
-    if (owner_.ExecPlaced(entry, 2, "EntrDirDlgLoc") == QDialog::Accepted) {
+    if (owner_.ExecPlaced(entry, 2, entryKey_) == QDialog::Accepted) {
         const std::string name = Std(entry.Edit->text().trimmed());
         if (!name.empty()) {
             std::error_code ec; // a failure is ignored: the list shows what exists
@@ -788,9 +809,10 @@ bool TChngDirDlg::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- entry points
 
 bool SelectInteger16(DialogOwner& owner, const std::string& key, const std::string& caption,
-                     const std::string& prompt, int largeStep, std::int16_t maximum, std::int16_t minimum,
-                     std::int16_t& value, const std::string& unit) {
-    TSlctYearDlg dlg(QStr(caption), QStr(prompt), largeStep, maximum, minimum, value, QStr(unit), owner.Window());
+                     const std::string& prompt, int largeStep, std::int16_t maximum,
+                     std::int16_t minimum, std::int16_t& value, const std::string& unit) {
+    TSlctYearDlg dlg(QStr(caption), QStr(prompt), largeStep, maximum, minimum, value, QStr(unit),
+                     owner.Window());
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return false;
     }
@@ -799,9 +821,10 @@ bool SelectInteger16(DialogOwner& owner, const std::string& key, const std::stri
 }
 
 bool SelectInteger32(DialogOwner& owner, const std::string& key, const std::string& caption,
-                     const std::string& prompt, int largeStep, std::int32_t maximum, std::int32_t minimum,
-                     std::int32_t& value, const std::string& unit) {
-    TSelctIntDlg dlg(QStr(caption), QStr(prompt), largeStep, maximum, minimum, value, QStr(unit), owner.Window());
+                     const std::string& prompt, int largeStep, std::int32_t maximum,
+                     std::int32_t minimum, std::int32_t& value, const std::string& unit) {
+    TSelctIntDlg dlg(QStr(caption), QStr(prompt), largeStep, maximum, minimum, value, QStr(unit),
+                     owner.Window());
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return false;
     }
@@ -810,10 +833,10 @@ bool SelectInteger32(DialogOwner& owner, const std::string& key, const std::stri
 }
 
 bool SelectDate(DialogOwner& owner, const std::string& key, const std::string& caption,
-                const std::string& prompt, bool halfMonth, const TDate& latest, const TDate& earliest, int& year,
-                int& month, int& day) {
-    TSlctDyMoAndYrDlg dlg(QStr(caption), QStr(prompt), halfMonth, latest, earliest, year, month, day,
-                          owner.Window());
+                const std::string& prompt, bool halfMonth, const TDate& latest,
+                const TDate& earliest, int& year, int& month, int& day) {
+    TSlctDyMoAndYrDlg dlg(QStr(caption), QStr(prompt), halfMonth, latest, earliest, year, month,
+                          day, owner.Window());
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return false;
     }
@@ -842,10 +865,10 @@ bool SelectDayMonth(DialogOwner& owner, const std::string& key, const std::strin
 }
 
 bool SelectMonthYear(DialogOwner& owner, const std::string& key, const std::string& caption,
-                     const std::string& prompt, bool quarter, int earliestMonth, int earliestYear, int latestMonth,
-                     int latestYear, int& month, int& year) {
-    TSlctMonthAndYearDlg dlg(QStr(caption), QStr(prompt), quarter, earliestMonth, earliestYear, latestMonth,
-                             latestYear, month, year, owner.Window());
+                     const std::string& prompt, bool quarter, int earliestMonth, int earliestYear,
+                     int latestMonth, int latestYear, int& month, int& year) {
+    TSlctMonthAndYearDlg dlg(QStr(caption), QStr(prompt), quarter, earliestMonth, earliestYear,
+                             latestMonth, latestYear, month, year, owner.Window());
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return false;
     }
@@ -858,7 +881,8 @@ bool SelectMonthYear(DialogOwner& owner, const std::string& key, const std::stri
 }
 
 bool SelectProbability(DialogOwner& owner, const std::string& key, const std::string& caption,
-                       const std::string& prompt, std::int32_t maximum, std::int32_t minimum, std::int32_t& value) {
+                       const std::string& prompt, std::int32_t maximum, std::int32_t minimum,
+                       std::int32_t& value) {
     TSlctProbDlg dlg(QStr(caption), QStr(prompt), maximum, minimum, value, owner.Window());
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return false;
@@ -868,7 +892,8 @@ bool SelectProbability(DialogOwner& owner, const std::string& key, const std::st
 }
 
 namespace {
-bool RunPickBoxes(DialogOwner& owner, const std::string& key, TPickBoxDlg& dlg, std::vector<std::uint8_t>& flags) {
+bool RunPickBoxes(DialogOwner& owner, const std::string& key, TPickBoxDlg& dlg,
+                  std::vector<std::uint8_t>& flags) {
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return false;
     }
@@ -879,7 +904,8 @@ bool RunPickBoxes(DialogOwner& owner, const std::string& key, TPickBoxDlg& dlg, 
 }
 } // namespace
 
-bool PickNumbers(DialogOwner& owner, const std::string& key, int firstNumber, std::vector<std::uint8_t>& flags) {
+bool PickNumbers(DialogOwner& owner, const std::string& key, int firstNumber,
+                 std::vector<std::uint8_t>& flags) {
     TPickBoxDlg dlg(firstNumber, flags, owner.Window());
     return RunPickBoxes(owner, key, dlg, flags);
 }
@@ -890,9 +916,10 @@ bool PickNames(DialogOwner& owner, const std::string& key, const std::vector<std
     return RunPickBoxes(owner, key, dlg, flags);
 }
 
-int PickOne(DialogOwner& owner, const std::string& key, const std::string& caption, int initialChoice,
-            bool allowAdding, std::vector<std::string>& names, int nameWidth) {
-    TPickAnApplicationDlg dlg(QStr(caption), initialChoice, allowAdding, names, nameWidth, owner.Window());
+int PickOne(DialogOwner& owner, const std::string& key, const std::string& caption,
+            int initialChoice, bool allowAdding, std::vector<std::string>& names, int nameWidth) {
+    TPickAnApplicationDlg dlg(QStr(caption), initialChoice, allowAdding, names, nameWidth,
+                              owner.Window());
     if (owner.ExecPlaced(dlg, 1, key) != QDialog::Accepted) {
         return 0;
     }
@@ -910,52 +937,59 @@ int PickAnExample(DialogOwner& owner, const std::string& key, const std::vector<
 }
 
 bool SelectDirectory(DialogOwner& owner, const std::string& key, const std::string& entryKey) {
-    (void)entryKey; // the entry dialog is placed by the directory dialog itself
-    TChngDirDlg dlg(owner, owner.Window());
+    TChngDirDlg dlg(owner, owner.Window(), entryKey);
     return owner.ExecPlaced(dlg, 1, key) == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------- IChoiceDialogs
 
 bool QtChoiceDialogs::SelectInteger16(const std::string& dialogKey, const std::string& caption,
-                                      const std::string& prompt, int largeStep, std::int16_t maximum,
-                                      std::int16_t minimum, std::int16_t& value, const std::string& unit) {
-    return ui::SelectInteger16(owner_, dialogKey, caption, prompt, largeStep, maximum, minimum, value, unit);
+                                      const std::string& prompt, int largeStep,
+                                      std::int16_t maximum, std::int16_t minimum,
+                                      std::int16_t& value, const std::string& unit) {
+    return ui::SelectInteger16(owner_, dialogKey, caption, prompt, largeStep, maximum, minimum,
+                               value, unit);
 }
 bool QtChoiceDialogs::SelectInteger32(const std::string& dialogKey, const std::string& caption,
-                                      const std::string& prompt, int largeStep, std::int32_t maximum,
-                                      std::int32_t minimum, std::int32_t& value, const std::string& unit) {
-    return ui::SelectInteger32(owner_, dialogKey, caption, prompt, largeStep, maximum, minimum, value, unit);
+                                      const std::string& prompt, int largeStep,
+                                      std::int32_t maximum, std::int32_t minimum,
+                                      std::int32_t& value, const std::string& unit) {
+    return ui::SelectInteger32(owner_, dialogKey, caption, prompt, largeStep, maximum, minimum,
+                               value, unit);
 }
 bool QtChoiceDialogs::SelectDate(const std::string& dialogKey, const std::string& caption,
                                  const std::string& prompt, bool halfMonth, const TDate& latest,
                                  const TDate& earliest, int& year, int& month, int& day) {
-    return ui::SelectDate(owner_, dialogKey, caption, prompt, halfMonth, latest, earliest, year, month, day);
+    return ui::SelectDate(owner_, dialogKey, caption, prompt, halfMonth, latest, earliest, year,
+                          month, day);
 }
 bool QtChoiceDialogs::SelectDayMonth(const std::string& dialogKey, const std::string& caption,
                                      const std::string& prompt, int& month, int& day) {
     return ui::SelectDayMonth(owner_, dialogKey, caption, prompt, month, day);
 }
 bool QtChoiceDialogs::SelectMonthYear(const std::string& dialogKey, const std::string& caption,
-                                      const std::string& prompt, bool quarter, int earliestMonth, int earliestYear,
-                                      int latestMonth, int latestYear, int& month, int& year) {
-    return ui::SelectMonthYear(owner_, dialogKey, caption, prompt, quarter, earliestMonth, earliestYear,
-                               latestMonth, latestYear, month, year);
+                                      const std::string& prompt, bool quarter, int earliestMonth,
+                                      int earliestYear, int latestMonth, int latestYear, int& month,
+                                      int& year) {
+    return ui::SelectMonthYear(owner_, dialogKey, caption, prompt, quarter, earliestMonth,
+                               earliestYear, latestMonth, latestYear, month, year);
 }
 bool QtChoiceDialogs::SelectProbability(const std::string& dialogKey, const std::string& caption,
-                                        const std::string& prompt, std::int32_t maximum, std::int32_t minimum,
-                                        std::int32_t& value) {
+                                        const std::string& prompt, std::int32_t maximum,
+                                        std::int32_t minimum, std::int32_t& value) {
     return ui::SelectProbability(owner_, dialogKey, caption, prompt, maximum, minimum, value);
 }
-bool QtChoiceDialogs::PickNumbers(const std::string& dialogKey, int firstNumber, std::vector<std::uint8_t>& flags) {
+bool QtChoiceDialogs::PickNumbers(const std::string& dialogKey, int firstNumber,
+                                  std::vector<std::uint8_t>& flags) {
     return ui::PickNumbers(owner_, dialogKey, firstNumber, flags);
 }
 bool QtChoiceDialogs::PickNames(const std::string& dialogKey, const std::vector<std::string>& names,
                                 std::vector<std::uint8_t>& flags) {
     return ui::PickNames(owner_, dialogKey, names, flags);
 }
-int QtChoiceDialogs::PickOne(const std::string& dialogKey, const std::string& caption, int initialChoice,
-                             bool allowAdding, std::vector<std::string>& names, int nameWidth) {
+int QtChoiceDialogs::PickOne(const std::string& dialogKey, const std::string& caption,
+                             int initialChoice, bool allowAdding, std::vector<std::string>& names,
+                             int nameWidth) {
     return ui::PickOne(owner_, dialogKey, caption, initialChoice, allowAdding, names, nameWidth);
 }
 

@@ -5,15 +5,15 @@
 // range in brackets, the entry, a warning while the entry is invalid) and one
 // behaviour: OK is refused while the entry is invalid, and the caller's values
 // change only on OK.
+#include "foundation/dates.h"
+#include "foundation/interaction.h"
+#include "ui/ui_common.h"
+
 #include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "foundation/dates.h"
-#include "foundation/interaction.h"
-#include "ui/ui_common.h"
 
 class QCheckBox;
 class QComboBox;
@@ -107,8 +107,9 @@ class TSelctIntDlg : public TIntegerDlg {
 class TSlctDyMoAndYrDlg : public TSelectionDlg {
     Q_OBJECT
 public:
-    TSlctDyMoAndYrDlg(const QString& caption, const QString& prompt, bool halfMonth, const TDate& latest,
-                      const TDate& earliest, int year, int month, int day, QWidget* parent);
+    TSlctDyMoAndYrDlg(const QString& caption, const QString& prompt, bool halfMonth,
+                      const TDate& latest, const TDate& earliest, int year, int month, int day,
+                      QWidget* parent);
     ~TSlctDyMoAndYrDlg() override;
     NumberField *DayField = nullptr, *MonthField = nullptr, *YearField = nullptr;
     QLabel* RangeLbl = nullptr;
@@ -122,7 +123,8 @@ private:
 class TSlctDayAndMonthDlg : public TSelectionDlg {
     Q_OBJECT
 public:
-    TSlctDayAndMonthDlg(const QString& caption, const QString& prompt, int month, int day, QWidget* parent);
+    TSlctDayAndMonthDlg(const QString& caption, const QString& prompt, int month, int day,
+                        QWidget* parent);
     ~TSlctDayAndMonthDlg() override;
     NumberField *DayField = nullptr, *MonthField = nullptr;
     bool Validate() override;
@@ -131,9 +133,9 @@ public:
 class TSlctMonthAndYearDlg : public TSelectionDlg {
     Q_OBJECT
 public:
-    TSlctMonthAndYearDlg(const QString& caption, const QString& prompt, bool quarter, int earliestMonth,
-                         int earliestYear, int latestMonth, int latestYear, int month, int year,
-                         QWidget* parent);
+    TSlctMonthAndYearDlg(const QString& caption, const QString& prompt, bool quarter,
+                         int earliestMonth, int earliestYear, int latestMonth, int latestYear,
+                         int month, int year, QWidget* parent);
     ~TSlctMonthAndYearDlg() override;
     NumberField *MonthField = nullptr, *YearField = nullptr;
     QLabel* RangeLbl = nullptr;
@@ -147,8 +149,8 @@ private:
 class TSlctProbDlg : public TSelectionDlg {
     Q_OBJECT
 public:
-    TSlctProbDlg(const QString& caption, const QString& prompt, std::int32_t maximum, std::int32_t minimum,
-                 std::int32_t value, QWidget* parent);
+    TSlctProbDlg(const QString& caption, const QString& prompt, std::int32_t maximum,
+                 std::int32_t minimum, std::int32_t value, QWidget* parent);
     ~TSlctProbDlg() override;
     QLineEdit* Edit = nullptr;
     QScrollBar* Bar = nullptr;
@@ -173,8 +175,8 @@ public:
 
 protected:
     TPickBoxDlg(const QString& caption, QWidget* parent) : TSelectionDlg(caption, parent) {}
-    void Build(const std::vector<QString>& labels, const std::vector<std::uint8_t>& flags, int firstRowTop,
-               const QString& countText);
+    void Build(const std::vector<QString>& labels, const std::vector<std::uint8_t>& flags,
+               int firstRowTop, const QString& countText);
 };
 
 class TPickAppDlg : public TPickBoxDlg {
@@ -212,8 +214,10 @@ private:
 class TPickAnExampleDlg : public TPickAnApplicationDlg {
     Q_OBJECT
 public:
-    TPickAnExampleDlg(int initialChoice, const std::vector<std::string>& names, int nameWidth, QWidget* parent)
-        : TPickAnApplicationDlg("Pick An Example", initialChoice, false, names, nameWidth, parent) {}
+    TPickAnExampleDlg(int initialChoice, const std::vector<std::string>& names, int nameWidth,
+                      QWidget* parent)
+        : TPickAnApplicationDlg("Pick An Example", initialChoice, false, names, nameWidth, parent) {
+    }
 };
 
 class TEntrDirFrm : public TSelectionDlg {
@@ -230,7 +234,7 @@ public:
 class TChngDirDlg : public TSelectionDlg {
     Q_OBJECT
 public:
-    TChngDirDlg(DialogOwner& owner, QWidget* parent);
+    TChngDirDlg(DialogOwner& owner, QWidget* parent, std::string entryKey = "EntrDirDlgLoc");
     QLabel* PathLbl = nullptr;
     QListWidget* DirList = nullptr;
     QComboBox* DriveList = nullptr;
@@ -249,32 +253,35 @@ protected:
 private:
     void Refresh();
     DialogOwner& owner_;
+    std::string entryKey_;
     QString start_;
 };
 
 // The dialogs as the program calls them, each placed and remembered under the
 // caller's key (cascade level 1).
 bool SelectInteger16(DialogOwner& owner, const std::string& key, const std::string& caption,
-                     const std::string& prompt, int largeStep, std::int16_t maximum, std::int16_t minimum,
-                     std::int16_t& value, const std::string& unit);
+                     const std::string& prompt, int largeStep, std::int16_t maximum,
+                     std::int16_t minimum, std::int16_t& value, const std::string& unit);
 bool SelectInteger32(DialogOwner& owner, const std::string& key, const std::string& caption,
-                     const std::string& prompt, int largeStep, std::int32_t maximum, std::int32_t minimum,
-                     std::int32_t& value, const std::string& unit);
+                     const std::string& prompt, int largeStep, std::int32_t maximum,
+                     std::int32_t minimum, std::int32_t& value, const std::string& unit);
 bool SelectDate(DialogOwner& owner, const std::string& key, const std::string& caption,
-                const std::string& prompt, bool halfMonth, const TDate& latest, const TDate& earliest, int& year,
-                int& month, int& day);
+                const std::string& prompt, bool halfMonth, const TDate& latest,
+                const TDate& earliest, int& year, int& month, int& day);
 bool SelectDayMonth(DialogOwner& owner, const std::string& key, const std::string& caption,
                     const std::string& prompt, int& month, int& day);
 bool SelectMonthYear(DialogOwner& owner, const std::string& key, const std::string& caption,
-                     const std::string& prompt, bool quarter, int earliestMonth, int earliestYear, int latestMonth,
-                     int latestYear, int& month, int& year);
+                     const std::string& prompt, bool quarter, int earliestMonth, int earliestYear,
+                     int latestMonth, int latestYear, int& month, int& year);
 bool SelectProbability(DialogOwner& owner, const std::string& key, const std::string& caption,
-                       const std::string& prompt, std::int32_t maximum, std::int32_t minimum, std::int32_t& value);
-bool PickNumbers(DialogOwner& owner, const std::string& key, int firstNumber, std::vector<std::uint8_t>& flags);
+                       const std::string& prompt, std::int32_t maximum, std::int32_t minimum,
+                       std::int32_t& value);
+bool PickNumbers(DialogOwner& owner, const std::string& key, int firstNumber,
+                 std::vector<std::uint8_t>& flags);
 bool PickNames(DialogOwner& owner, const std::string& key, const std::vector<std::string>& names,
                std::vector<std::uint8_t>& flags);
-int PickOne(DialogOwner& owner, const std::string& key, const std::string& caption, int initialChoice,
-            bool allowAdding, std::vector<std::string>& names, int nameWidth);
+int PickOne(DialogOwner& owner, const std::string& key, const std::string& caption,
+            int initialChoice, bool allowAdding, std::vector<std::string>& names, int nameWidth);
 int PickAnExample(DialogOwner& owner, const std::string& key, const std::vector<std::string>& names,
                   int nameWidth);
 // Keys: the dialog under `key` (level 1), "Enter New Subdirectory" under
@@ -284,27 +291,32 @@ bool SelectDirectory(DialogOwner& owner, const std::string& key, const std::stri
 class QtChoiceDialogs : public IChoiceDialogs {
 public:
     explicit QtChoiceDialogs(DialogOwner& owner) : owner_(owner) {}
-    bool SelectInteger16(const std::string& dialogKey, const std::string& caption, const std::string& prompt,
-                         int largeStep, std::int16_t maximum, std::int16_t minimum, std::int16_t& value,
+    bool SelectInteger16(const std::string& dialogKey, const std::string& caption,
+                         const std::string& prompt, int largeStep, std::int16_t maximum,
+                         std::int16_t minimum, std::int16_t& value,
                          const std::string& unit) override;
-    bool SelectInteger32(const std::string& dialogKey, const std::string& caption, const std::string& prompt,
-                         int largeStep, std::int32_t maximum, std::int32_t minimum, std::int32_t& value,
+    bool SelectInteger32(const std::string& dialogKey, const std::string& caption,
+                         const std::string& prompt, int largeStep, std::int32_t maximum,
+                         std::int32_t minimum, std::int32_t& value,
                          const std::string& unit) override;
-    bool SelectDate(const std::string& dialogKey, const std::string& caption, const std::string& prompt,
-                    bool halfMonth, const TDate& latest, const TDate& earliest, int& year, int& month,
-                    int& day) override;
-    bool SelectDayMonth(const std::string& dialogKey, const std::string& caption, const std::string& prompt,
-                        int& month, int& day) override;
-    bool SelectMonthYear(const std::string& dialogKey, const std::string& caption, const std::string& prompt,
-                         bool quarter, int earliestMonth, int earliestYear, int latestMonth, int latestYear,
-                         int& month, int& year) override;
-    bool SelectProbability(const std::string& dialogKey, const std::string& caption, const std::string& prompt,
-                           std::int32_t maximum, std::int32_t minimum, std::int32_t& value) override;
-    bool PickNumbers(const std::string& dialogKey, int firstNumber, std::vector<std::uint8_t>& flags) override;
+    bool SelectDate(const std::string& dialogKey, const std::string& caption,
+                    const std::string& prompt, bool halfMonth, const TDate& latest,
+                    const TDate& earliest, int& year, int& month, int& day) override;
+    bool SelectDayMonth(const std::string& dialogKey, const std::string& caption,
+                        const std::string& prompt, int& month, int& day) override;
+    bool SelectMonthYear(const std::string& dialogKey, const std::string& caption,
+                         const std::string& prompt, bool quarter, int earliestMonth,
+                         int earliestYear, int latestMonth, int latestYear, int& month,
+                         int& year) override;
+    bool SelectProbability(const std::string& dialogKey, const std::string& caption,
+                           const std::string& prompt, std::int32_t maximum, std::int32_t minimum,
+                           std::int32_t& value) override;
+    bool PickNumbers(const std::string& dialogKey, int firstNumber,
+                     std::vector<std::uint8_t>& flags) override;
     bool PickNames(const std::string& dialogKey, const std::vector<std::string>& names,
                    std::vector<std::uint8_t>& flags) override;
-    int PickOne(const std::string& dialogKey, const std::string& caption, int initialChoice, bool allowAdding,
-                std::vector<std::string>& names, int nameWidth) override;
+    int PickOne(const std::string& dialogKey, const std::string& caption, int initialChoice,
+                bool allowAdding, std::vector<std::string>& names, int nameWidth) override;
 
 private:
     DialogOwner& owner_;

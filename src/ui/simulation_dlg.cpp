@@ -34,11 +34,12 @@ bool IsConversion(SimulationCommand c) {
 TSimulationDlg::TSimulationDlg(const fs::path& programDir, const fs::path& studyDir, QWidget* owner)
     : QDialog(owner), owner_(profile_, this), messages_(owner_), dialogs_(owner_) {
     setObjectName("SimulationDlg");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     profile_.FileName = TProfile::PathIn(programDir.string(), TSimulationModule::kIniFileName);
-    module_ = std::make_unique<TSimulationModule>(programDir, studyDir, Today(), messages_, dialogs_);
+    module_ =
+        std::make_unique<TSimulationModule>(programDir, studyDir, Today(), messages_, dialogs_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +73,9 @@ TSimulationDlg::TSimulationDlg(const fs::path& programDir, const fs::path& study
 
 TSimulationDlg::~TSimulationDlg() = default;
 
-int TSimulationDlg::RowHeight() const { return std::max(TSimulationModule::kPaneRowHeight, fontMetrics().height() + 2); }
+int TSimulationDlg::RowHeight() const {
+    return std::max(TSimulationModule::kPaneRowHeight, fontMetrics().height() + 2);
+}
 
 void TSimulationDlg::Open() {
     // Display mode 0 shows the caption and the menu bar only.
@@ -100,29 +103,31 @@ void TSimulationDlg::ApplyModeSize() {
 void TSimulationDlg::BuildMenus() {
     MenuBar->clear();
     actions_.clear();
-    std::function<void(QMenu*, const SimulationMenuItem&)> addItem = [&](QMenu* menu, const SimulationMenuItem& item) {
-        if (!item.children.empty()) {
-            QMenu* sub = menu->addMenu(QStr(item.caption));
-            sub->setEnabled(item.enabled);
-            for (const auto& child : item.children) {
-                addItem(sub, child);
+    std::function<void(QMenu*, const SimulationMenuItem&)> addItem =
+        [&](QMenu* menu, const SimulationMenuItem& item) {
+            if (!item.children.empty()) {
+                QMenu* sub = menu->addMenu(QStr(item.caption));
+                sub->setEnabled(item.enabled);
+                for (const auto& child : item.children) {
+                    addItem(sub, child);
+                }
+                return;
             }
-            return;
-        }
-        QAction* action = menu->addAction(QStr(item.caption));
-        action->setEnabled(item.enabled);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
-        if (!item.shortcut.empty()) {
-            action->setShortcut(QKeySequence(QStr(item.shortcut)));
-        }
-        const SimulationCommand command = item.command;
-        // Queued: the menus are rebuilt after the command, which must not
-        // happen inside the signal of an action being deleted.
-        connect(action, &QAction::triggered, this,
-                [this, command] { QTimer::singleShot(0, this, [this, command] { Run(command); }); });
-        actions_[command] = action;
-    };
+            QAction* action = menu->addAction(QStr(item.caption));
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+            if (!item.shortcut.empty()) {
+                action->setShortcut(QKeySequence(QStr(item.shortcut)));
+            }
+            const SimulationCommand command = item.command;
+            // Queued: the menus are rebuilt after the command, which must not
+            // happen inside the signal of an action being deleted.
+            connect(action, &QAction::triggered, this, [this, command] {
+                QTimer::singleShot(0, this, [this, command] { Run(command); });
+            });
+            actions_[command] = action;
+        };
     for (const SimulationMenu& menu : module_->Menus()) {
         QMenu* m = MenuBar->addMenu(QStr(menu.caption));
         for (const auto& item : menu.items) {
@@ -176,7 +181,9 @@ void TSimulationDlg::RefreshPane() {
     if (!areas.empty()) {
         height = top + static_cast<int>((areas.size() + 9) / 10) * row;
     }
-    const int width = areas.empty() ? 8 + kCaptionWidth + 200 : 20 + std::min<int>(10, static_cast<int>(areas.size())) * areaWidth;
+    const int width = areas.empty()
+                          ? 8 + kCaptionWidth + 200
+                          : 20 + std::min<int>(10, static_cast<int>(areas.size())) * areaWidth;
     PaneContent->resize(std::max(width, 8 + kCaptionWidth + 200), std::max(height + 4, 1));
     WindowPane->setGeometry(Scroller->viewport()->rect());
     WindowPane->raise();

@@ -1,17 +1,17 @@
 #pragma once
 // The simulation settings module window: the menus, the pane and the window
 // place of the module model, which does all the deciding.
-#include <QDialog>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <vector>
-
 #include "climate/simulation_module.h"
 #include "foundation/profile.h"
 #include "ui/message_box.h"
 #include "ui/selection_dialogs.h"
 #include "ui/ui_common.h"
+
+#include <QDialog>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -24,7 +24,8 @@ class TSimulationDlg : public QDialog {
     Q_OBJECT
 public:
     // programDir holds SIMULATN.INI; the study is the current directory.
-    TSimulationDlg(const std::filesystem::path& programDir, const std::filesystem::path& studyDir, QWidget* owner);
+    TSimulationDlg(const std::filesystem::path& programDir, const std::filesystem::path& studyDir,
+                   QWidget* owner);
     ~TSimulationDlg() override;
 
     // Reads the settings, builds the menus and the pane, and takes the

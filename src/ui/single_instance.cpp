@@ -7,7 +7,8 @@
 
 namespace tessaret::ui {
 
-SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+SingleInstance::SingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name)) {}
 
 QString SingleInstance::DefaultName() {
     QString user = qEnvironmentVariable("USER");

@@ -11,8 +11,7 @@ namespace {
 
 constexpr qreal kRatios[] = {1.0, 2.0};
 
-template <typename Draw>
-QPixmap Paint(QSize size, qreal ratio, Draw draw) {
+template <typename Draw> QPixmap Paint(QSize size, qreal ratio, Draw draw) {
     QPixmap pm(size * ratio);
     pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
@@ -61,8 +60,8 @@ void DrawStopHand(QPainter& p, const QRectF& r) {
     const qreal u = s / 32.0;
     for (int i = 0; i < 4; ++i) {
         const qreal h = (i == 1 || i == 2) ? 12 * u : 10 * u;
-        p.drawRoundedRect(QRectF(c.x() - 7 * u + i * 3.6 * u, c.y() - 2 * u - h, 3 * u, h + 2 * u), 1.5 * u,
-                          1.5 * u);
+        p.drawRoundedRect(QRectF(c.x() - 7 * u + i * 3.6 * u, c.y() - 2 * u - h, 3 * u, h + 2 * u),
+                          1.5 * u, 1.5 * u);
     }
     p.drawRoundedRect(QRectF(c.x() - 7.2 * u, c.y() - 3 * u, 14.4 * u, 11 * u), 3 * u, 3 * u);
     p.save();
@@ -72,7 +71,8 @@ void DrawStopHand(QPainter& p, const QRectF& r) {
     p.restore();
 }
 
-void DrawCircleLetter(QPainter& p, const QRectF& r, QColor fill, const QString& letter, bool serif) {
+void DrawCircleLetter(QPainter& p, const QRectF& r, QColor fill, const QString& letter,
+                      bool serif) {
     const qreal s = std::min(r.width(), r.height());
     const QPointF c = r.center();
     p.setPen(QPen(fill.darker(160), std::max(1.0, s / 24)));
@@ -162,13 +162,16 @@ void DrawGlyph(QPainter& p, const QRectF& r, Glyph glyph) {
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, s * 0.32, s * 0.32);
-        p.drawLine(QPointF(c.x() - s * 0.22, c.y() + s * 0.22), QPointF(c.x() + s * 0.22, c.y() - s * 0.22));
+        p.drawLine(QPointF(c.x() - s * 0.22, c.y() + s * 0.22),
+                   QPointF(c.x() + s * 0.22, c.y() - s * 0.22));
         break;
     case Glyph::Cancel:
         pen.setColor(QColor(190, 30, 30));
         p.setPen(pen);
-        p.drawLine(QPointF(c.x() - s * 0.28, c.y() - s * 0.28), QPointF(c.x() + s * 0.28, c.y() + s * 0.28));
-        p.drawLine(QPointF(c.x() - s * 0.28, c.y() + s * 0.28), QPointF(c.x() + s * 0.28, c.y() - s * 0.28));
+        p.drawLine(QPointF(c.x() - s * 0.28, c.y() - s * 0.28),
+                   QPointF(c.x() + s * 0.28, c.y() + s * 0.28));
+        p.drawLine(QPointF(c.x() - s * 0.28, c.y() + s * 0.28),
+                   QPointF(c.x() + s * 0.28, c.y() - s * 0.28));
         break;
     case Glyph::Add:
         pen.setColor(QColor(20, 110, 180));
@@ -231,7 +234,8 @@ QPixmap SymbolPixmap(Symbol kind, bool small) {
 QIcon GlyphIcon(Glyph glyph) {
     QIcon icon;
     for (qreal ratio : kRatios) {
-        icon.addPixmap(Paint(QSize(18, 18), ratio, [&](QPainter& p, const QRectF& r) { DrawGlyph(p, r, glyph); }));
+        icon.addPixmap(Paint(QSize(18, 18), ratio,
+                             [&](QPainter& p, const QRectF& r) { DrawGlyph(p, r, glyph); }));
     }
     return icon;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The program's own symbols and button images, drawn with QPainter so that
 // they stay sharp at every scale.
+#include "foundation/interaction.h"
+
 #include <QIcon>
 #include <QPixmap>
-
-#include "foundation/interaction.h"
 
 namespace tessaret::ui {
 

@@ -67,8 +67,12 @@ ScreenMetrics TakeScreenMetrics() {
     return m;
 }
 
-const ScreenMetrics& CurrentScreenMetrics() { return Metrics(); }
-void SetScreenMetrics(const ScreenMetrics& metrics) { Metrics() = metrics; }
+const ScreenMetrics& CurrentScreenMetrics() {
+    return Metrics();
+}
+void SetScreenMetrics(const ScreenMetrics& metrics) {
+    Metrics() = metrics;
+}
 
 Rect WindowRect(const QWidget* window) {
     if (window == nullptr) {
@@ -81,7 +85,8 @@ Rect WindowRect(const QWidget* window) {
 void DialogOwner::Place(QWidget& dialog, int level, const std::string& key) {
     dialog.adjustSize();
     Rect r = WindowRect(&dialog);
-    r = PlaceDialog(*profile_, WindowRect(window_), r, level, key, Pair(key), CurrentScreenMetrics());
+    r = PlaceDialog(*profile_, WindowRect(window_), r, level, key, Pair(key),
+                    CurrentScreenMetrics());
     dialog.move(r.left, r.top);
 }
 
@@ -96,7 +101,11 @@ int DialogOwner::ExecPlaced(QDialog& dialog, int level, const std::string& key) 
     return result;
 }
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 } // namespace tessaret::ui

@@ -2,20 +2,24 @@
 // What every window and dialog of the desktop program shares: text
 // conversion, the screen metrics taken at start-up, and running a dialog at
 // the place its owner remembers for it.
+#include "foundation/placement.h"
+#include "foundation/profile.h"
+
 #include <QString>
 #include <map>
 #include <string>
-
-#include "foundation/placement.h"
-#include "foundation/profile.h"
 
 class QDialog;
 class QWidget;
 
 namespace tessaret::ui {
 
-inline QString QStr(const std::string& s) { return QString::fromStdString(s); }
-inline std::string Std(const QString& s) { return s.toStdString(); }
+inline QString QStr(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string Std(const QString& s) {
+    return s.toStdString();
+}
 
 // A label text as the user sees it: "&&" is one ampersand, "&<" and "&>" read
 // as less-or-equal and greater-or-equal, any other "&" only marks an

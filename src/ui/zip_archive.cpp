@@ -1,10 +1,9 @@
 #include "ui/zip_archive.h"
 
-#include <zip.h>
-
 #include <fstream>
 #include <memory>
 #include <vector>
+#include <zip.h>
 
 namespace tessaret::ui {
 
@@ -81,7 +80,8 @@ ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target) {
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
+        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            (st.valid & ZIP_STAT_NAME) == 0) {
             ++result.failed;
             continue;
         }

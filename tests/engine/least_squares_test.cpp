@@ -1,4 +1,5 @@
 #include "engine/least_squares.h"
+#include "weight_tables.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -31,17 +32,11 @@ struct Row {
 };
 
 WeightEquations Table(int years, bool allYears, const std::vector<Row>& rows) {
-    int strict = 0, nonStrict = 0;
+    std::vector<testing::TestRow> filled;
     for (const Row& r : rows) {
-        strict += r.slack == SlackKind::Strict;
-        nonStrict += r.slack == SlackKind::NonStrict;
+        filled.push_back({ClassRow(years, r.years), r.slack, r.rhs});
     }
-    WeightEquations t(years, static_cast<int>(rows.size()), strict, nonStrict, 1971, allYears,
-                      false);
-    for (const Row& r : rows) {
-        t.AddRow(ClassRow(years, r.years), r.slack, r.rhs);
-    }
-    return t;
+    return testing::MakeWeightTable(years, allYears, false, filled);
 }
 
 struct EdgeCase {
@@ -163,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 0},
                  {1, 0}}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+TEST(ReduceRows, PivotOrderAndVanishingRows) {
+    // x2 + x3 = 2; 2 x2 + 2 x3 = 5 (contradicts the first); x1 + x3 = 3.
+    FloatRows rows{{0, 1, 1, 2}, {0, 2, 2, 5}, {1, 0, 1, 3}};
+    std::vector<int> order, ids{1, 2, 3};
+    ReduceRows(rows, order, 3, &ids);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+    // Row 1 pivots on column 2 (moved to the front), row 2 on column 1.
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(rows[0], (std::vector<float>{0, 1, 1, 2}));
+    EXPECT_EQ(rows[1], (std::vector<float>{1, 0, 1, 3}));
+}
 
 } // namespace
 } // namespace tessaret

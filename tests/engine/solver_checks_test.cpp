@@ -4,6 +4,7 @@
 #include "engine/least_squares.h"
 #include "engine/lp_solver.h"
 #include "glpk_check.h"
+#include "weight_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,7 @@ using testing::LinearProblem;
 using testing::RowSense;
 using testing::SolveWithGlpk;
 
-struct RandomRow {
-    std::vector<float> a;
-    SlackKind slack = SlackKind::None;
-    float rhs = 0;
-};
+using RandomRow = testing::TestRow;
 
 // Counting rows over random classes, with probabilities near, above and below the
 // class frequency; or, for the parametric methods, groups of moment rows (mean,
@@ -95,17 +92,7 @@ std::vector<RandomRow> RandomRows(std::mt19937& gen, int years, int count, bool 
 }
 
 WeightEquations LeastSquaresTable(int years, int method, const std::vector<RandomRow>& rows) {
-    int strict = 0, nonStrict = 0;
-    for (const RandomRow& r : rows) {
-        strict += r.slack == SlackKind::Strict;
-        nonStrict += r.slack == SlackKind::NonStrict;
-    }
-    WeightEquations t(years, static_cast<int>(rows.size()), strict, nonStrict, 1900,
-                      method == 1 || method == 4, method >= 4);
-    for (const RandomRow& r : rows) {
-        t.AddRow(r.a, r.slack, r.rhs);
-    }
-    return t;
+    return testing::MakeWeightTable(years, method == 1 || method == 4, method >= 4, rows);
 }
 
 double Dot(const std::vector<float>& a, const std::vector<double>& w) {
@@ -338,7 +325,8 @@ TEST_P(RandomLp, OptimumAgreesWithGlpkAndAverageIsFeasible) {
     p.rhs.push_back(c.years);
     p.sense.push_back(RowSense::Equal);
     for (RandomRow& row : rows) {
-        const bool equality = moments || u(gen) < 0.3;
+        // Moment rows with a negative target become "at least" rows in the tableau.
+        const bool equality = u(gen) < (moments ? 0.6 : 0.3);
         const double at = Dot(row.a, w0);
         row.rhs = static_cast<float>(equality ? at : at + std::fabs(at) * 0.3 * u(gen));
         t.AddRow(row.a, equality, row.rhs);

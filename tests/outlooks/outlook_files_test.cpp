@@ -300,6 +300,10 @@ TEST(OutlookFiles, ListingKeepsTheLast200DatesSorted) {
     EXPECT_EQ(monthly[0].Display, "12/1998");
     EXPECT_EQ(monthly[1].Display, " 7/1999");
     EXPECT_TRUE(ListExistingOutlooks(dir.path(), "XYZ", 2).empty());
+    EXPECT_EQ(NoExistingOutlooksText(K::OldYrla6To10Day, "XYZ"),
+              "There are no existing outlooks to choose from for this application.  File "
+              "\"OTLKN610.XYZ\" is not "
+              "present or is empty.");
     try {
         ListExistingOutlooks(dir.path(), "DUB", 9);
         ADD_FAILURE();

@@ -1,16 +1,5 @@
 // Pictures of every window for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory.
-#include <QLabel>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPixmap>
-#include <filesystem>
-
-#include <gtest/gtest.h>
-
 #include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
 #include "support/temp_dir.h"
@@ -19,6 +8,16 @@
 #include "ui/selection_dialogs.h"
 #include "ui/simulation_dlg.h"
 #include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace tessaret::ui {
 namespace {
@@ -51,10 +50,12 @@ TEST_F(Grabs, MessageBoxes) {
         SetSmallSymbolsShown(small);
         for (int kind = 0; kind <= 4; ++kind) {
             TCstmMssgDlg box;
-            const int buttons = kind == 3 ? Buttons::YesNo : kind == 0 ? Buttons::Yes | Buttons::No | Buttons::OK
-                                                                      : Buttons::OK;
-            box.Prepare("Caption", "YRLA's && EC's outlooks: a message text that is long enough to wrap over "
-                                   "more than one line of the box.\r\rSecond paragraph.",
+            const int buttons = kind == 3   ? Buttons::YesNo
+                                : kind == 0 ? Buttons::Yes | Buttons::No | Buttons::OK
+                                            : Buttons::OK;
+            box.Prepare("Caption",
+                        "YRLA's && EC's outlooks: a message text that is long enough to wrap over "
+                        "more than one line of the box.\r\rSecond paragraph.",
                         kind, buttons);
             Grab(box, std::string("msg_") + names[kind] + (small ? "_small" : "_large"));
         }
@@ -63,7 +64,8 @@ TEST_F(Grabs, MessageBoxes) {
 }
 
 TEST_F(Grabs, SelectionDialogs) {
-    TSlctYearDlg year("Enter A Number", "What is the Length of Forecast?", 10, 606, 1, 12, "Months", nullptr);
+    TSlctYearDlg year("Enter A Number", "What is the Length of Forecast?", 10, 606, 1, 12, "Months",
+                      nullptr);
     Grab(year, "dlg_integer");
     year.Field->Edit->setText("1234");
     year.UpdateWarning();
@@ -71,12 +73,14 @@ TEST_F(Grabs, SelectionDialogs) {
     TDate earliest, latest;
     earliest.SetDate(1, 7, 2000);
     latest.SetDate(31, 12, 2004);
-    TSlctDyMoAndYrDlg date("Enter Date", "What is the Forecast Start Date?", false, latest, earliest, 2001, 3, 15,
-                           nullptr);
+    TSlctDyMoAndYrDlg date("Enter Date", "What is the Forecast Start Date?", false, latest,
+                           earliest, 2001, 3, 15, nullptr);
     Grab(date, "dlg_date");
-    TSlctDayAndMonthDlg dayMonth("Enter Abbreviated Date", "What is the Historical Start Date?", 2, 29, nullptr);
+    TSlctDayAndMonthDlg dayMonth("Enter Abbreviated Date", "What is the Historical Start Date?", 2,
+                                 29, nullptr);
     Grab(dayMonth, "dlg_daymonth_leap");
-    TSlctMonthAndYearDlg monthYear("Enter Month", "Outlook month?", true, 1, 2000, 6, 2001, 3, 2000, nullptr);
+    TSlctMonthAndYearDlg monthYear("Enter Month", "Outlook month?", true, 1, 2000, 6, 2001, 3, 2000,
+                                   nullptr);
     Grab(monthYear, "dlg_monthyear");
     TSlctProbDlg prob("Enter Probability", "Probability of the event?", 1000, 0, 333, nullptr);
     Grab(prob, "dlg_probability");
@@ -154,7 +158,8 @@ TEST_F(Grabs, Windows) {
     const fs::path kept = out / "study";
     fs::create_directories(kept);
     for (const auto& entry : fs::directory_iterator(study.path())) {
-        fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(entry.path(), kept / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
     }
     sim.hide();
     fs::current_path(fs::temp_directory_path());

@@ -1,24 +1,23 @@
-#include <QLabel>
-#include <QRadioButton>
-#include <QSignalSpy>
-#include <QTest>
-#include <filesystem>
-#include <fstream>
-
-#include <gtest/gtest.h>
-
-#include <QPushButton>
-
 #include "climate/simulate_file.h"
 #include "climate/study_summary.h"
 #include "foundation/files.h"
-#include "ui/selection_dialogs.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
+#include "ui/selection_dialogs.h"
 #include "ui/single_instance.h"
 #include "ui/zip_archive.h"
 #include "ui_test_support.h"
 #include "zip_fixtures.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace tessaret::ui {
 namespace {
@@ -101,7 +100,8 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     for (QLabel* l : window.RowCaptions) {
         EXPECT_FALSE(l->isHidden());
     }
-    EXPECT_EQ(window.windowTitle().toStdString(), "Riraduziri Tessaret - [" + tessaret::ToLower(study.string()) + "/]");
+    EXPECT_EQ(window.windowTitle().toStdString(),
+              "Riraduziri Tessaret - [" + tessaret::ToLower(study.string()) + "/]");
 
     Shown shown;
     ModalScript script;
@@ -111,7 +111,8 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsShowOnlyTheDirectoryAndAnApplicationError) {
-    std::ofstream(study / "simulate.$$$") << "  2\r\nABC\r\nDEF\r\n  x  y zzzz  Forecast Start Date\r\n";
+    std::ofstream(study / "simulate.$$$")
+        << "  2\r\nABC\r\nDEF\r\n  x  y zzzz  Forecast Start Date\r\n";
     Remember(study);
     TMainWindow window(ProgramPaths::In(program));
     EXPECT_FALSE(window.SummaryReadable());
@@ -135,7 +136,8 @@ TEST_F(MainWindowTest, ALongStudyPathIsShortenedInThePaneButNotInTheCaption) {
     TMainWindow window(ProgramPaths::In(program));
     const std::string lower = tessaret::ToLower(deep.string());
     ASSERT_GT(lower.size(), 45u);
-    EXPECT_EQ(window.RowValues[0]->text().toStdString(), lower.substr(0, 3) + "..." + lower.substr(lower.size() - 39));
+    EXPECT_EQ(window.RowValues[0]->text().toStdString(),
+              lower.substr(0, 3) + "..." + lower.substr(lower.size() - 39));
     EXPECT_EQ(window.windowTitle().toStdString(), "Riraduziri Tessaret - [" + lower + "/]");
 }
 
@@ -148,6 +150,46 @@ TEST_F(MainWindowTest, AVanishedStudyFallsBackToTheProgramDirectory) {
     p.Section = "main";
     p.Entry = "ApplicationDirectory";
     EXPECT_EQ(p.Text(), program.string());
+}
+
+TEST_F(MainWindowTest, RemembersItsPlaceAndOpensTheDirectoryDialogOnADoubleClick) {
+    TMainWindow window(ProgramPaths::In(program));
+    window.show();
+    window.move(120, 140);
+    window.resize(500, 200);
+    TProfile p;
+    p.FileName = (program / "ROZUZIZA.INI").string();
+    p.Section = "locations";
+    p.Entry = "MainWindowLocX";
+    EXPECT_EQ(p.Value(), window.frameGeometry().x());
+    p.Entry = "MainWindowLocW";
+    EXPECT_EQ(p.Value(), 500);
+
+    fs::current_path(study);
+    std::string caption;
+    ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* dlg = As<TChngDirDlg>(w);
+        caption = dlg->windowTitle().toStdString();
+        dlg->EnterDirectory(QString::fromStdString(program.string()));
+        dlg->CancelBtn->click();
+    });
+    QTest::mouseDClick(window.RowValues[0], Qt::LeftButton);
+    EXPECT_EQ(caption, "Directory Selection");
+    EXPECT_EQ(fs::current_path(), study);
+}
+
+TEST_F(MainWindowTest, AnUnwritableProgramDirectoryFallsBackToTheUsersDirectories) {
+    QStandardPaths::setTestModeEnabled(true);
+    const ProgramPaths fallback = ProgramPaths::ForExecutableDir(program / "not-there");
+    EXPECT_TRUE(fallback.fallback);
+    EXPECT_NE(fallback.configDir, program / "not-there");
+    EXPECT_TRUE(fs::is_directory(fallback.configDir));
+    EXPECT_TRUE(fs::is_directory(fallback.dataDir));
+    const ProgramPaths own = ProgramPaths::ForExecutableDir(program);
+    EXPECT_FALSE(own.fallback);
+    EXPECT_EQ(own.IniPath("ROZUZIZA.INI"), (program / "ROZUZIZA.INI").string());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST_F(MainWindowTest, SmallSymbolsSwitchIsRememberedAndReachesEveryBox) {
@@ -179,8 +221,9 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     const fs::path examples = program / "EXAMPLES DATA";
     fs::create_directories(examples);
     testing::WriteZip(examples / "ONE.ZIP", {{"CLIMATE.ONE", "one"}});
-    testing::WriteZip(examples / "three.zip", {{"CLIMATE.AAA", "a"}, {"data/", ""}, {"data/CLIMATE.BBB", "b"},
-                                               {"SIMULATE.$$$", "bad"}});
+    testing::WriteZip(
+        examples / "three.zip",
+        {{"CLIMATE.AAA", "a"}, {"data/", ""}, {"data/CLIMATE.BBB", "b"}, {"SIMULATE.$$$", "bad"}});
     std::ofstream(examples / "BAD.ZIP") << "this is not a zip archive";
     testing::WriteZip(examples / "EVIL.ZIP", {{"../evil.txt", "x"}, {"fine.txt", "y"}});
     Remember(study);
@@ -195,7 +238,8 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     EXPECT_EQ(shown.text, "1 file extracted into subdirectory \"EXAMPLE.\"");
     EXPECT_EQ(fs::current_path(), target);
     EXPECT_TRUE(fs::exists(target / "CLIMATE.ONE"));
-    EXPECT_NE(window.windowTitle().toStdString().find(tessaret::ToLower(target.string())), std::string::npos);
+    EXPECT_NE(window.windowTitle().toStdString().find(tessaret::ToLower(target.string())),
+              std::string::npos);
 
     script.Then(PickExample("three")).Then(Answer(shown));
     window.SetUpExampleClick();

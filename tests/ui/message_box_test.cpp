@@ -1,11 +1,11 @@
-#include <QLabel>
-#include <QPushButton>
-#include <QTest>
-
 #include "foundation/profile.h"
 #include "support/temp_dir.h"
 #include "ui/message_box.h"
 #include "ui_test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace tessaret::ui {
 namespace {
@@ -65,7 +65,8 @@ TEST(MessageBox, ResultsFollowTheButtonPressedAndEscapeAnswersNo) {
         {Buttons::YesNo, [](TCstmMssgDlg* b) { QTest::keyClick(b, Qt::Key_Return); }, Result::Yes},
         {Buttons::YesNo, [](TCstmMssgDlg* b) { b->NoBtn->click(); }, Result::No},
         {Buttons::OK, [](TCstmMssgDlg* b) { QTest::keyClick(b, Qt::Key_Return); }, Result::OK},
-        {Buttons::Yes | Buttons::No | Buttons::OK, [](TCstmMssgDlg* b) { b->OKBtn->click(); }, Result::OK},
+        {Buttons::Yes | Buttons::No | Buttons::OK, [](TCstmMssgDlg* b) { b->OKBtn->click(); },
+         Result::OK},
     };
     for (const Case& c : cases) {
         ModalScript script;
@@ -122,8 +123,13 @@ TEST(MessageBox, TextShowsDoubledAmpersandsOnceAndLineBreaks) {
     EXPECT_EQ(box.windowTitle().toStdString(), "Caption");
     // a long text grows the box instead of being cut off
     TCstmMssgDlg longBox;
-    longBox.Prepare("c", std::string(3000, 'x') + std::string(" word", 400), 2, Buttons::OK);
-    EXPECT_GE(longBox.MssgField->height(), longBox.MssgField->heightForWidth(longBox.MssgField->width()));
+    std::string longText;
+    for (int i = 0; i < 400; ++i) {
+        longText += "many words ";
+    }
+    longBox.Prepare("c", longText, 2, Buttons::OK);
+    EXPECT_GE(longBox.MssgField->height(),
+              longBox.MssgField->heightForWidth(longBox.MssgField->width()));
 }
 
 TEST(MessageBox, ModelMessagesArePlacedAndRememberedUnderTheirKey) {
@@ -144,8 +150,9 @@ TEST(MessageBox, ModelMessagesArePlacedAndRememberedUnderTheirKey) {
         w->move(w->pos() + QPoint(30, 40));
         As<TCstmMssgDlg>(w)->YesBtn->click();
     });
-    EXPECT_EQ(messages.Show("SomeMessageDlgLoc", "Question", "Go on?", Symbol::Question, Buttons::YesNo),
-              Result::Yes);
+    EXPECT_EQ(
+        messages.Show("SomeMessageDlgLoc", "Question", "Go on?", Symbol::Question, Buttons::YesNo),
+        Result::Yes);
     EXPECT_EQ(placed, QPoint(metrics.cascadeX, metrics.cascadeY));
     profile.Section = "locations";
     profile.Entry = "SomeMessageDlgLocX";

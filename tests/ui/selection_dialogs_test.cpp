@@ -1,3 +1,8 @@
+#include "foundation/fixed_point.h"
+#include "support/temp_dir.h"
+#include "ui/selection_dialogs.h"
+#include "ui_test_support.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,11 +13,6 @@
 #include <QTest>
 #include <filesystem>
 #include <set>
-
-#include "foundation/fixed_point.h"
-#include "support/temp_dir.h"
-#include "ui/selection_dialogs.h"
-#include "ui_test_support.h"
 
 namespace tessaret::ui {
 namespace {
@@ -52,19 +52,22 @@ TEST(SelectionDialogs, DateEntryHonoursFieldsCalendarRangeAndHalfMonths) {
         bool valid;
     };
     const Case cases[] = {
-        {true, "16", "3", "2001", true},   {true, "15", "3", "2001", false}, {true, "1", "3", "2001", true},
-        {false, "31", "4", "2001", false}, {false, "29", "2", "2001", false}, {false, "29", "2", "2000", true},
-        {false, "1", "12", "2002", false}, {false, "30", "11", "2002", true}, {false, "x", "3", "2001", false},
-        {false, "1", "13", "2001", false}, {false, "1", "1", "1999", false},
+        {true, "16", "3", "2001", true},   {true, "15", "3", "2001", false},
+        {true, "1", "3", "2001", true},    {false, "31", "4", "2001", false},
+        {false, "29", "2", "2001", false}, {false, "29", "2", "2000", true},
+        {false, "1", "12", "2002", false}, {false, "30", "11", "2002", true},
+        {false, "x", "3", "2001", false},  {false, "1", "13", "2001", false},
+        {false, "1", "1", "1999", false},
     };
     for (const Case& c : cases) {
-        TSlctDyMoAndYrDlg dlg("Enter Date", "When?", c.halfMonth, latest, earliest, 2001, 1, 1, nullptr);
+        TSlctDyMoAndYrDlg dlg("Enter Date", "When?", c.halfMonth, latest, earliest, 2001, 1, 1,
+                              nullptr);
         EXPECT_EQ(dlg.RangeLbl->text().toStdString(), "[1 Jan 2000 - 30 Nov 2002]");
         Type(dlg.DayField->Edit, c.day);
         Type(dlg.MonthField->Edit, c.month);
         Type(dlg.YearField->Edit, c.year);
-        EXPECT_EQ(dlg.Validate(), c.valid) << c.day.toStdString() << "." << c.month.toStdString() << "."
-                                           << c.year.toStdString();
+        EXPECT_EQ(dlg.Validate(), c.valid)
+            << c.day.toStdString() << "." << c.month.toStdString() << "." << c.year.toStdString();
         // the warning shows the state after the last keystroke
         EXPECT_EQ(dlg.WarningLbl->isHidden(), c.valid);
     }
@@ -82,7 +85,8 @@ TEST(SelectionDialogs, DayMonthAcceptsLeapDayWithItsNote) {
                           {"30", "2", false, "Invalid Entry!"},
                           {"1", "7", true, nullptr}};
     for (const Case& c : cases) {
-        TSlctDayAndMonthDlg dlg("Enter Abbreviated Date", "What is the Historical Start Date?", 1, 1, nullptr);
+        TSlctDayAndMonthDlg dlg("Enter Abbreviated Date", "What is the Historical Start Date?", 1,
+                                1, nullptr);
         Type(dlg.DayField->Edit, c.day);
         Type(dlg.MonthField->Edit, c.month);
         EXPECT_EQ(dlg.Validate(), c.valid);
@@ -102,8 +106,9 @@ TEST(SelectionDialogs, MonthYearKeepsRangeAndQuarters) {
         QString month, year;
         bool valid;
     };
-    const Case cases[] = {{false, "7", "2001", false}, {false, "6", "2001", true}, {false, "1", "2000", true},
-                          {true, "3", "2000", true},   {true, "4", "2000", false}, {true, "12", "2000", true},
+    const Case cases[] = {{false, "7", "2001", false}, {false, "6", "2001", true},
+                          {false, "1", "2000", true},  {true, "3", "2000", true},
+                          {true, "4", "2000", false},  {true, "12", "2000", true},
                           {true, "9", "2001", false}};
     for (const Case& c : cases) {
         TSlctMonthAndYearDlg dlg("Enter", "Month?", c.quarter, 1, 2000, 6, 2001, 1, 2000, nullptr);
@@ -155,7 +160,7 @@ TEST(SelectionDialogs, IntegerEntryRefusesOkWhileInvalidAndChangesValueOnlyOnOk)
         auto* dlg = As<TSlctYearDlg>(w);
         EXPECT_EQ(dlg->RangeLbl->text().toStdString(), "[1 - 99]");
         EXPECT_EQ(dlg->Field->Bar->value(), 1 + 99 - 12); // the bar runs opposite to the value
-        Type(dlg->Field->Edit, "123"); // too many digits for the range
+        Type(dlg->Field->Edit, "123");                    // too many digits for the range
         warningShown = !dlg->WarningLbl->isHidden();
         dlg->OKBtn->click();
         openAfterRefusedOk = dlg->isVisible();
@@ -166,7 +171,8 @@ TEST(SelectionDialogs, IntegerEntryRefusesOkWhileInvalidAndChangesValueOnlyOnOk)
         EXPECT_EQ(dlg->Field->Edit->text().toStdString(), "41");
         dlg->OKBtn->click();
     });
-    EXPECT_TRUE(SelectInteger16(f.owner, "LengthDlgLoc", "Enter A Number", "How long?", 10, 99, 1, value, "Months"));
+    EXPECT_TRUE(SelectInteger16(f.owner, "LengthDlgLoc", "Enter A Number", "How long?", 10, 99, 1,
+                                value, "Months"));
     EXPECT_TRUE(warningShown);
     EXPECT_TRUE(openAfterRefusedOk);
     EXPECT_EQ(value, 41);
@@ -176,7 +182,8 @@ TEST(SelectionDialogs, IntegerEntryRefusesOkWhileInvalidAndChangesValueOnlyOnOk)
         Type(dlg->Field->Edit, "7");
         dlg->CancelBtn->click();
     });
-    EXPECT_FALSE(SelectInteger16(f.owner, "LengthDlgLoc", "Enter A Number", "How long?", 10, 99, 1, value, "Months"));
+    EXPECT_FALSE(SelectInteger16(f.owner, "LengthDlgLoc", "Enter A Number", "How long?", 10, 99, 1,
+                                 value, "Months"));
     EXPECT_EQ(value, 41);
 }
 
@@ -312,7 +319,8 @@ TEST(SelectionDialogs, ChoiceDialogsPlaceEachDialogUnderTheCallersKey) {
         As<TSelctIntDlg>(w)->OKBtn->click();
     });
     std::int32_t v = 5;
-    EXPECT_TRUE(dialogs.SelectInteger32("FrcstLenDlgLoc", "Enter A Number", "n?", 10, 100000, 1, v, "Years"));
+    EXPECT_TRUE(dialogs.SelectInteger32("FrcstLenDlgLoc", "Enter A Number", "n?", 10, 100000, 1, v,
+                                        "Years"));
     EXPECT_EQ(offset, QPoint(40, 70));
     EXPECT_EQ(v, 5);
 }

@@ -1,18 +1,17 @@
-#include <QAction>
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <filesystem>
-
-#include <gtest/gtest.h>
-
 #include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
 #include "support/temp_dir.h"
 #include "ui/message_box.h"
 #include "ui/simulation_dlg.h"
 #include "ui_test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace tessaret::ui {
 namespace {
@@ -54,7 +53,8 @@ TEST_F(SimulationDlgTest, SettingUpAndSavingWritesAReadableSettingsFile) {
     dlg.Open();
     EXPECT_FALSE(dlg.Action(SimulationCommand::SaveInformation)->isEnabled());
     EXPECT_FALSE(dlg.Action(SimulationCommand::ChangeForecastLength)->isEnabled());
-    EXPECT_EQ(dlg.Action(SimulationCommand::ChangeForecastLength)->text().toStdString(), "&Change Forecast Length...");
+    EXPECT_EQ(dlg.Action(SimulationCommand::ChangeForecastLength)->text().toStdString(),
+              "&Change Forecast Length...");
     SetUpBothAreas(dlg);
     ASSERT_TRUE(dlg.Module().Settings().Valid);
     QAction* save = dlg.Action(SimulationCommand::SaveInformation);
@@ -105,12 +105,15 @@ TEST_F(SimulationDlgTest, InfeasibleChangeIsRefusedAndKeepsThePreviousValues) {
         })
         .Then([&](QWidget* w) {
             auto* box = As<TCstmMssgDlg>(w);
-            refusal = box->windowTitle().toStdString() + ": " + box->MssgField->text().toStdString();
+            refusal =
+                box->windowTitle().toStdString() + ": " + box->MssgField->text().toStdString();
             box->OKBtn->click();
         });
     dlg.Run(SimulationCommand::InputHistoricalStart);
-    EXPECT_EQ(refusal, "Application Error: Infeasible combination of Forecast Start Date, Historical Data Start, "
-                       "and Forecast Length!  Previous values are preserved.");
+    EXPECT_EQ(
+        refusal,
+        "Application Error: Infeasible combination of Forecast Start Date, Historical Data Start, "
+        "and Forecast Length!  Previous values are preserved.");
     EXPECT_EQ(dlg.Module().Settings().HistStartDay, before.HistStartDay);
     EXPECT_EQ(dlg.Module().Settings().ForecastLength, before.ForecastLength);
     EXPECT_TRUE(script.Done());
@@ -138,6 +141,7 @@ TEST_F(SimulationDlgTest, QuitWithUnsavedChangesAsksFirst) {
 TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     TSimulationDlg dlg(program.path(), study.path(), nullptr);
     SetUpBothAreas(dlg);
+    dlg.resize(480, 260);
     const int fullHeight = dlg.height();
     dlg.Run(SimulationCommand::InformationDisplay);
     EXPECT_EQ(dlg.Module().DisplayMode(), 0);
@@ -157,6 +161,11 @@ TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     p.Section = "main";
     p.Entry = "DisplayMode";
     EXPECT_EQ(p.Text(), "1");
+    p.Section = "locations"; // each display mode keeps its own size
+    p.Entry = "MainWindowLocW1";
+    EXPECT_EQ(p.Value(), 480);
+    p.Entry = "MainWindowLocH1";
+    EXPECT_EQ(p.Value(), 260);
     script.Then([](QWidget* w) { As<TCstmMssgDlg>(w)->YesBtn->click(); });
     dlg.close();
 }

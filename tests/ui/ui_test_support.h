@@ -7,10 +7,9 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tessaret::testing {
 
@@ -72,10 +71,10 @@ private:
     std::vector<QPointer<QWidget>> seen_;
 };
 
-template <typename T>
-T* As(QWidget* w) {
+template <typename T> T* As(QWidget* w) {
     T* t = qobject_cast<T*>(w);
-    EXPECT_NE(t, nullptr) << "unexpected modal window " << (w ? w->metaObject()->className() : "none");
+    EXPECT_NE(t, nullptr) << "unexpected modal window "
+                          << (w ? w->metaObject()->className() : "none");
     return t;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // Example archives written with libzip for the tests.
-#include <zip.h>
-
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+#include <zip.h>
 
 namespace tessaret::testing {
 
@@ -21,7 +20,8 @@ inline void WriteZip(const std::filesystem::path& archive,
         }
         zip_source_t* src = zip_source_buffer(z, content.data(), content.size(), 0);
         ASSERT_NE(src, nullptr);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE), 0) << name;
+        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE), 0)
+            << name;
     }
     ASSERT_EQ(zip_close(z), 0);
 }
