@@ -72,6 +72,9 @@ struct WeightsStudy {
 bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMessageBox& box,
                       std::string* message = nullptr);
 
+// The 1-based place of an area name in a list, without regard to case; 0 when absent.
+int IndexOfName(const std::vector<std::string>& names, const std::string& name);
+
 // The columns of the picked areas, read from their area information files.
 std::vector<PickedArea> ReadAreaColumns(const std::filesystem::path& dir,
                                         const std::vector<std::string>& areas);
