@@ -1,5 +1,7 @@
 #include "foundation/numbers.h"
 
+#include <cmath>
+
 
 namespace tessaret {
 
@@ -18,7 +20,16 @@ std::string IntW(long long value, int width) {
 }
 
 std::string RealW(long double value, int width, int decimals) {
-    return fmt::format("{:>{}.{}f}", value, width < 0 ? 0 : width, decimals < 0 ? 0 : decimals);
+    const int w = width < 0 ? 0 : width;
+    const int d = decimals < 0 ? 0 : decimals;
+    // The fixed notation of the fmt release we build with ignores the precision
+    // of an extended value below one unit of the last decimal (1e-17 comes out
+    // with 37 decimals); such a value rounds to 0 or one unit, which double
+    // gives exactly as well.
+    if (std::isfinite(value) && value != 0.0L && std::fabs(value) < std::pow(10.0L, -d)) {
+        return fmt::format("{:>{}.{}f}", static_cast<double>(value), w, d);
+    }
+    return fmt::format("{:>{}.{}f}", value, w, d);
 }
 
 std::string RealSci(long double value, int width, int significantDigits) {

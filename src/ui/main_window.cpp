@@ -10,9 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "ui/selection_dialogs.h"
+#include "ui/simulation_dlg.h"
 #include "ui/zip_archive.h"
 
 namespace tessaret::ui {
@@ -20,12 +22,7 @@ namespace tessaret::ui {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kInstructions =
-    "Check, select, or reselect all entries under \"Simulations\" and \"Outlooks\"; then determine weights "
-    "under \"Weights\".";
-constexpr const char* kNoApplication = "Choose a directory with valid application information.";
 constexpr int kCaptionWidth = 153;
-constexpr int kMaxAreasShown = 63;
 const char* const kRowCaptions[6] = {"Current Directory:",    "Current Applications:", "Forecast Start Date:",
                                      "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
 
@@ -50,14 +47,6 @@ std::string WithTrailingSlash(const std::string& dir) {
 
 int RowHeight(const QWidget* w) { return std::max(16, w->fontMetrics().height() + 2); }
 } // namespace
-
-std::string ShortenedDirectory(const std::string& directory) {
-    const std::string lower = ToLower(directory);
-    if (lower.size() <= 45) {
-        return lower;
-    }
-    return lower.substr(0, 3) + "..." + lower.substr(lower.size() - 39);
-}
 
 TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
     : QMainWindow(parent), paths_(std::move(paths)), owner_(profile_, this) {
@@ -178,30 +167,19 @@ void TMainWindow::Refresh() {
         summaryReadable_ = false; // a damaged file reads as no settings at all
     }
     instructionIsError_ = !summaryReadable_;
-    instruction_ = summaryReadable_ ? kInstructions : kNoApplication;
+    instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
     RefreshPane();
     setWindowTitle(QStr(std::string(kMainTitle) + " - [" + WithTrailingSlash(ToLower(dir)) + "]"));
 }
 
 void TMainWindow::RefreshPane() {
-    RowValues[0]->setText(QStr(ShortenedDirectory(CurrentDirectory())));
-    for (int i = 1; i < 6; ++i) {
-        RowCaptions[i]->setVisible(summaryReadable_);
-        RowValues[i]->setVisible(summaryReadable_);
+    const auto rows = StudySummaryRows(CurrentDirectory(), summaryReadable_ ? &summary_ : nullptr);
+    for (std::size_t i = 0; i < RowValues.size(); ++i) {
+        const bool shown = i < rows.size();
+        RowCaptions[i]->setVisible(shown);
+        RowValues[i]->setVisible(shown);
+        RowValues[i]->setText(shown ? QStr(rows[i].value) : QString());
     }
-    if (!summaryReadable_) {
-        return;
-    }
-    std::string areas;
-    const int shown = std::min<int>(static_cast<int>(summary_.Areas.size()), kMaxAreasShown);
-    for (int i = 0; i < shown; ++i) {
-        areas += ToLower(summary_.Areas[i]) + " ";
-    }
-    RowValues[1]->setText(QStr(areas));
-    RowValues[2]->setText(QStr(DateText(summary_.ForecastStart)));
-    RowValues[3]->setText(QStr(DayMonthText(summary_.HistStartDay, summary_.HistStartMonth)));
-    RowValues[4]->setText(QString::number(summary_.ForecastLength));
-    RowValues[5]->setText(QString::number(summary_.ListedYears));
 }
 
 int TMainWindow::Message(const std::string& key, const std::string& caption, const std::string& text,
@@ -311,7 +289,7 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
 void TMainWindow::OutlooksClick() { ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks"); }
 
 void TMainWindow::SimulationsClick() {
-    ModuleNotAvailable("SimulationSettingsDlgLoc", "simulation settings");
+    RunSimulationModule(owner_, paths_.configDir);
     Refresh();
 }
 

@@ -21,10 +21,6 @@ namespace tessaret::ui {
 
 inline constexpr const char* kMainTitle = "Riraduziri Tessaret";
 
-// "Current Directory:" shows at most 45 characters: the first 3, "..." and
-// the last 39.
-std::string ShortenedDirectory(const std::string& directory);
-
 class TMainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -66,9 +66,9 @@ void DrawStopHand(QPainter& p, const QRectF& r) {
     }
     p.drawRoundedRect(QRectF(c.x() - 7.2 * u, c.y() - 3 * u, 14.4 * u, 11 * u), 3 * u, 3 * u);
     p.save();
-    p.translate(c.x() - 7 * u, c.y() + 2 * u);
-    p.rotate(-40);
-    p.drawRoundedRect(QRectF(-9 * u, -1.5 * u, 9 * u, 3 * u), 1.5 * u, 1.5 * u);
+    p.translate(c.x() - 6 * u, c.y() + 4 * u);
+    p.rotate(-55);
+    p.drawRoundedRect(QRectF(-7 * u, -1.6 * u, 8 * u, 3.2 * u), 1.6 * u, 1.6 * u);
     p.restore();
 }
 

@@ -1,0 +1,27 @@
+#include "engine/run_definition.h"
+
+#include "engine/definition_file.h"
+
+namespace tessaret {
+
+void WriteRunDefinition(const std::filesystem::path& dir, const RunDefinition& run) {
+    DefinitionInput in;
+    in.Areas = run.Areas;
+    int rank = 0;
+    for (const RunConstraint& c : run.Ranked) {
+        ++rank;
+        in.Ranked.push_back({c.Statement, c.AreaNumber, c.Position, c.Distribution, rank, c.Used});
+    }
+    in.GroupSizes = run.GroupSizes;
+    in.GroupMembers = run.GroupMembers;
+    for (int e = 1; e <= 100; ++e) {
+        const RunEvent& event = run.Events[static_cast<std::size_t>(e)];
+        in.Events[static_cast<std::size_t>(e)] = {event.Record, event.AreaNumber};
+    }
+    in.Distributions = run.Parametric;
+    in.LinearProgramming = run.LinearProgramming;
+    in.AllYears = run.AllYears;
+    WriteDefinitionFiles(dir, in);
+}
+
+} // namespace tessaret

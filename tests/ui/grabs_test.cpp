@@ -1,0 +1,164 @@
+// Pictures of every window for a person to look at: written only when
+// TESSARET_GRAB_DIR names a directory.
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "climate/climate_fixtures.h"
+#include "climate/simulate_file.h"
+#include "support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/selection_dialogs.h"
+#include "ui/simulation_dlg.h"
+#include "ui_test_support.h"
+
+namespace tessaret::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Grabs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::App();
+        const QByteArray dir = qgetenv("TESSARET_GRAB_DIR");
+        if (dir.isEmpty()) {
+            GTEST_SKIP() << "TESSARET_GRAB_DIR not set";
+        }
+        out = dir.toStdString();
+        fs::create_directories(out);
+    }
+    void Grab(QWidget& w, const std::string& name) {
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + ".png")).string())));
+        w.hide();
+    }
+    fs::path out;
+};
+
+TEST_F(Grabs, MessageBoxes) {
+    const char* names[] = {"exclamation", "stophand", "information", "question", "agency"};
+    for (bool small : {false, true}) {
+        SetSmallSymbolsShown(small);
+        for (int kind = 0; kind <= 4; ++kind) {
+            TCstmMssgDlg box;
+            const int buttons = kind == 3 ? Buttons::YesNo : kind == 0 ? Buttons::Yes | Buttons::No | Buttons::OK
+                                                                      : Buttons::OK;
+            box.Prepare("Caption", "YRLA's && EC's outlooks: a message text that is long enough to wrap over "
+                                   "more than one line of the box.\r\rSecond paragraph.",
+                        kind, buttons);
+            Grab(box, std::string("msg_") + names[kind] + (small ? "_small" : "_large"));
+        }
+    }
+    SetSmallSymbolsShown(true);
+}
+
+TEST_F(Grabs, SelectionDialogs) {
+    TSlctYearDlg year("Enter A Number", "What is the Length of Forecast?", 10, 606, 1, 12, "Months", nullptr);
+    Grab(year, "dlg_integer");
+    year.Field->Edit->setText("1234");
+    year.UpdateWarning();
+    Grab(year, "dlg_integer_invalid");
+    TDate earliest, latest;
+    earliest.SetDate(1, 7, 2000);
+    latest.SetDate(31, 12, 2004);
+    TSlctDyMoAndYrDlg date("Enter Date", "What is the Forecast Start Date?", false, latest, earliest, 2001, 3, 15,
+                           nullptr);
+    Grab(date, "dlg_date");
+    TSlctDayAndMonthDlg dayMonth("Enter Abbreviated Date", "What is the Historical Start Date?", 2, 29, nullptr);
+    Grab(dayMonth, "dlg_daymonth_leap");
+    TSlctMonthAndYearDlg monthYear("Enter Month", "Outlook month?", true, 1, 2000, 6, 2001, 3, 2000, nullptr);
+    Grab(monthYear, "dlg_monthyear");
+    TSlctProbDlg prob("Enter Probability", "Probability of the event?", 1000, 0, 333, nullptr);
+    Grab(prob, "dlg_probability");
+    std::vector<std::uint8_t> flags(151, 1);
+    TPickBoxDlg numbers(1850, flags, nullptr);
+    Grab(numbers, "dlg_picknumbers");
+    std::vector<std::string> names = {"ABC", "DEF", "DUB", "SHA", "VAL", "MUL"};
+    std::vector<std::uint8_t> nameFlags = {1, 0, 1, 0, 0, 1};
+    TPickAppDlg apps(names, nameFlags, nullptr);
+    Grab(apps, "dlg_picknames");
+    TPickAnApplicationDlg one("Pick An Application", 2, true, names, 3, nullptr);
+    Grab(one, "dlg_pickone");
+    TPickAnExampleDlg example(0, {"IRELAND", "SMALL"}, 7, nullptr);
+    Grab(example, "dlg_pickexample");
+    TProfile profile;
+    QWidget owner;
+    DialogOwner dialogOwner(profile, &owner);
+    TChngDirDlg dir(dialogOwner, nullptr);
+    Grab(dir, "dlg_directory");
+    TEntrDirFrm entry(nullptr);
+    Grab(entry, "dlg_newdirectory");
+}
+
+TEST_F(Grabs, Windows) {
+    testing::TempDir program, study;
+    testing::WriteClimate(study.path(), "DUB", 1, 1, 1950, 31, 5, 2025);
+    testing::WriteClimate(study.path(), "SHA", 1, 1, 1955, 31, 5, 2025);
+    SimulateFileContents c;
+    c.Areas = {"DUB", "SHA"};
+    c.ForecastStart.SetDate(1, 6, 2025);
+    c.HistStartDay = 1;
+    c.HistStartMonth = 6;
+    c.DateOfForecast.SetDate(16, 12, 2025);
+    c.ForecastLength = 12;
+    c.NoFrcstsPssbl = 69;
+    c.HistStrtYr = 1955;
+    for (int y = 1955; y < 1960; ++y) {
+        c.SelectedYears.push_back(static_cast<std::int16_t>(y));
+    }
+    WriteSimulateFileContents(study.path(), c);
+    TProfile rozuziza;
+    rozuziza.FileName = (program / "ROZUZIZA.INI").string();
+    rozuziza.Section = "main";
+    rozuziza.Entry = "ApplicationDirectory";
+    rozuziza.SetText(study.path().string());
+    {
+        TMainWindow window(ProgramPaths::In(program.path()));
+        Grab(window, "main_window");
+    }
+    TSimulationDlg sim(program.path(), study.path(), nullptr);
+    sim.Open();
+    Grab(sim, "simulation_mode1");
+    sim.show();
+    sim.Run(SimulationCommand::InformationDisplay);
+    Grab(sim, "simulation_mode0");
+    sim.Run(SimulationCommand::InformationDisplay);
+    // the Simulations menu as it opens
+    sim.show();
+    QMenu* menu = sim.MenuBar->actions().at(1)->menu();
+    menu->popup(sim.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    menu->grab().save(QString::fromStdString((out / "simulation_menu.png").string()));
+    menu->hide();
+    // A study edited and saved through the window, kept for the command-line
+    // tool to read back.
+    testing::ModalScript script;
+    script.Then([](QWidget* w) {
+        auto* pick = testing::As<TPickAppDlg>(w);
+        pick->Boxes.at(0)->setChecked(false);
+        pick->OKBtn->click();
+    });
+    sim.Run(SimulationCommand::SelectAreas);
+    sim.Run(SimulationCommand::SaveInformation);
+    EXPECT_TRUE(script.Done());
+    const fs::path kept = out / "study";
+    fs::create_directories(kept);
+    for (const auto& entry : fs::directory_iterator(study.path())) {
+        fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    sim.hide();
+    fs::current_path(fs::temp_directory_path());
+}
+
+} // namespace
+} // namespace tessaret::ui

@@ -1,0 +1,82 @@
+#pragma once
+// Driving modal dialogs from tests: each scripted step runs on the next modal
+// window that appears, as a user would answer it.
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tessaret::testing {
+
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    ModalScript() {
+        App();
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start();
+    }
+    ~ModalScript() { timer_.stop(); }
+
+    ModalScript& Then(Step step) {
+        steps_.push_back(std::move(step));
+        return *this;
+    }
+    bool Done() const { return steps_.empty(); }
+
+private:
+    void Tick() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr || steps_.empty() || !w->isVisible()) {
+            return;
+        }
+        for (const auto& seen : seen_) {
+            if (seen == w) {
+                return;
+            }
+        }
+        seen_.emplace_back(w);
+        // Run the step outside this timer's handler: a step that opens a
+        // further dialog needs the timer to fire again inside that dialog.
+        auto step = std::make_shared<Step>(std::move(steps_.front()));
+        steps_.pop_front();
+        QPointer<QWidget> target(w);
+        QTimer::singleShot(0, [step, target] {
+            if (target) {
+                (*step)(target);
+            }
+        });
+    }
+
+    QTimer timer_;
+    std::deque<Step> steps_;
+    std::vector<QPointer<QWidget>> seen_;
+};
+
+template <typename T>
+T* As(QWidget* w) {
+    T* t = qobject_cast<T*>(w);
+    EXPECT_NE(t, nullptr) << "unexpected modal window " << (w ? w->metaObject()->className() : "none");
+    return t;
+}
+
+} // namespace tessaret::testing
