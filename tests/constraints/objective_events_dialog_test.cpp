@@ -1,4 +1,6 @@
 #include "constraints/objective_events_dialog.h"
+#include "scripted_editing.h"
+#include "support/sample_statements.h"
 #include "support/scripted_ui.h"
 
 #include <functional>
@@ -10,28 +12,10 @@ namespace {
 using B = MouseButton;
 
 ProbStatement Period(int code) {
-    ProbStatement s;
-    s.Code = static_cast<std::uint8_t>(code);
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.YearOffset = 5;
-    s.EndDay = 31;
-    s.EndMonth = 3;
-    s.LowerQuantProb = 333;
-    s.UpperQuantProb = 667;
-    return s;
+    return testing::JanMarStatement(code, 333, 667, 0);
 }
 
-class ScriptedEditing : public IStatementEditing {
-public:
-    std::function<bool(ProbStatement&, std::string&)> answer;
-    EditorMode mode = EditorMode::Statement;
-    bool EditStatement(ProbStatement& record, std::string& area, EditorMode m,
-                       const StatementLimits&, const std::vector<std::string>&) override {
-        mode = m;
-        return answer && answer(record, area);
-    }
-};
+using testing::ScriptedEditing;
 
 // Entries 1 and 2 period events, 4 empty, 3 a third period event.
 struct Dialog {

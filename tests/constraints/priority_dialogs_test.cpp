@@ -1,4 +1,5 @@
 #include "constraints/priority_dialogs.h"
+#include "support/sample_statements.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +8,7 @@ namespace tessaret {
 namespace {
 
 ProbStatement Statement(int code, std::int32_t lower, std::int32_t upper) {
-    ProbStatement s;
-    s.Code = static_cast<std::uint8_t>(code);
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.EndDay = 31;
-    s.EndMonth = 3;
-    s.YearOffset = 5;
-    s.RefBeginOffset = -39;
-    s.RefEndOffset = -10;
-    s.LowerQuantProb = lower;
-    s.UpperQuantProb = upper;
-    s.Probability = 300;
-    return s;
+    return testing::JanMarStatement(code, lower, upper, 300);
 }
 
 // Positions 1..3 used (ranked 3, 1, 2), 4 empty, 5 switched off, 6 in use but unused.

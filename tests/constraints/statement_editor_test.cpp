@@ -1,5 +1,8 @@
+#include "climate/scripted_dialogs.h"
 #include "constraints/statement_editor.h"
 #include "foundation/fixed_point.h"
+#include "scripted_editing.h"
+#include "support/sample_statements.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -225,39 +228,10 @@ TEST(StatementEditor, ExistingStatementIsLoadedAndOnlyChangedOnAcceptance) {
     EXPECT_EQ(e.Record().Code, 4);
 }
 
-class Areas : public IChoiceDialogs {
+class Areas : public testing::ScriptedDialogs {
 public:
     int answer = 0;
     int preselected = -1;
-    bool SelectInteger16(const std::string&, const std::string&, const std::string&, int,
-                         std::int16_t, std::int16_t, std::int16_t&, const std::string&) override {
-        return false;
-    }
-    bool SelectInteger32(const std::string&, const std::string&, const std::string&, int,
-                         std::int32_t, std::int32_t, std::int32_t&, const std::string&) override {
-        return false;
-    }
-    bool SelectDate(const std::string&, const std::string&, const std::string&, bool, const TDate&,
-                    const TDate&, int&, int&, int&) override {
-        return false;
-    }
-    bool SelectDayMonth(const std::string&, const std::string&, const std::string&, int&,
-                        int&) override {
-        return false;
-    }
-    bool SelectMonthYear(const std::string&, const std::string&, const std::string&, bool, int, int,
-                         int, int, int&, int&) override {
-        return false;
-    }
-    bool SelectProbability(const std::string&, const std::string&, const std::string&, std::int32_t,
-                           std::int32_t, std::int32_t&) override {
-        return false;
-    }
-    bool PickNumbers(const std::string&, int, std::vector<std::uint8_t>&) override { return false; }
-    bool PickNames(const std::string&, const std::vector<std::string>&,
-                   std::vector<std::uint8_t>&) override {
-        return false;
-    }
     int PickOne(const std::string&, const std::string&, int initial, bool,
                 std::vector<std::string>&, int) override {
         preselected = initial;
@@ -287,28 +261,12 @@ TEST(StatementEditor, EventModeNeedsAnArea) {
     EXPECT_EQ(e.Area(), "DEF");
 }
 
-class ScriptedEditing : public IStatementEditing {
-public:
-    std::function<bool(ProbStatement&)> answer;
-    int opened = 0;
-    bool EditStatement(ProbStatement& record, std::string&, EditorMode, const StatementLimits&,
-                       const std::vector<std::string>&) override {
-        ++opened;
-        return answer && answer(record);
-    }
-};
+using testing::ScriptedEditing;
 
 ProbStatement InUseStatement() {
-    ProbStatement s;
-    s.Code = 3;
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.YearOffset = 5;
-    s.EndDay = 31;
-    s.EndMonth = 3;
-    s.LowerQuantProb = 333;
-    s.UpperQuantProb = 667;
-    s.Probability = 250;
+    ProbStatement s = testing::JanMarStatement(3, 333, 667, 250);
+    s.RefBeginOffset = 0;
+    s.RefEndOffset = 0;
     return s;
 }
 
@@ -347,7 +305,7 @@ TEST(UserStatementsList, SwitchingOffAndBackOn) {
     EXPECT_FALSE(list.Ticked(1));
     EXPECT_EQ(records[0].Code, 8);
 
-    editing.answer = [](ProbStatement& r) {
+    editing.answer = [](ProbStatement& r, std::string&) {
         EXPECT_EQ(r.Probability, 250); // the stored values come back
         r.Code = 3;
         return true;
@@ -361,7 +319,7 @@ TEST(UserStatementsList, CancelRestoresEveryRecord) {
     std::vector<ProbStatement> records = {InUseStatement(), ProbStatement{}};
     const std::vector<ProbStatement> before = records;
     ScriptedEditing editing;
-    editing.answer = [](ProbStatement& r) {
+    editing.answer = [](ProbStatement& r, std::string&) {
         r = InUseStatement();
         r.Probability = 100;
         return true;

@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
+#include "support/sample_statements.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -53,21 +54,8 @@ void WriteSettings(const TempDir& dir, std::vector<std::string> areas) {
     WriteSimulateFileContents(dir.path(), s);
 }
 
-// January to March 2005 against the reference 1961-1990.
 ProbStatement JanMar(int code, std::int32_t lower, std::int32_t upper, std::int32_t p) {
-    ProbStatement s;
-    s.Code = static_cast<std::uint8_t>(code);
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.EndDay = 31;
-    s.EndMonth = 3;
-    s.YearOffset = 5;
-    s.RefBeginOffset = -39;
-    s.RefEndOffset = -10;
-    s.LowerQuantProb = lower;
-    s.UpperQuantProb = upper;
-    s.Probability = p;
-    return s;
+    return testing::JanMarStatement(code, lower, upper, p);
 }
 
 // CLIMOTLK.<area> with the given positions in use, ranked in map order.
