@@ -223,7 +223,11 @@ int TPositionPriorityDialog::RowAt(int x, int y) {
     return row <= kPositionCount + 1 ? row : 0;
 }
 
+// Default priorities rank positions, not statements: any position may be used.
 bool TPositionPriorityDialog::Allows(const std::vector<int>& order) const {
+    if (input_.DefaultPriorityMode) {
+        return true;
+    }
     for (int item : order) {
         if (item == kSeparator) {
             return true;

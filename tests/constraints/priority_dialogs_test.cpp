@@ -155,6 +155,10 @@ TEST(PositionPriorityDialog, HelpByMode) {
     in.DefaultPriorityMode = true;
     TPositionPriorityDialog d(in);
     EXPECT_FALSE(d.DisplayButtonVisible());
+    d.MouseDown(6, false, false); // position 5, no statement: default priorities allow it
+    d.MouseUp(2);
+    EXPECT_EQ(d.PositionAt(2), 5);
+    EXPECT_EQ(d.RowText(2).substr(0, 3), "05:");
     d.ShowHelp(box);
     ASSERT_EQ(box.shown.size(), 1u);
     EXPECT_EQ(box.shown[0].caption, "Prioritizing Information");
