@@ -1,0 +1,159 @@
+// A whole weights run at the largest dimensions: 10 areas, 100 constraints,
+// 150 usable years (151-year climate files), for least squares (method 2) and
+// linear programming (method 3) at the default search limits; and the same
+// with 60-year climate files (59 usable years). Peak resident memory of the
+// process is reported with each run.
+#include "climate/simulate_file.h"
+#include "engine/compute_weights.h"
+#include "engine/definition_file.h"
+#include "foundation/dates.h"
+#include "foundation/files.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tessaret;
+
+void Put16(std::string& bytes, int v) {
+    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    bytes.push_back(static_cast<char>(u & 0xff));
+    bytes.push_back(static_cast<char>(u >> 8));
+}
+
+// A seasonal cycle with day-to-day noise; precipitation on two days in three.
+void WriteClimate(const fs::path& dir, const std::string& area, int firstYear, int lastYear,
+                  int salt) {
+    std::string bytes;
+    Put16(bytes, 1);
+    Put16(bytes, firstYear);
+    Put16(bytes, 365);
+    Put16(bytes, lastYear);
+    std::uint32_t state = 12345u + static_cast<std::uint32_t>(salt);
+    for (std::int32_t d = TDate::Of(1, 1, firstYear); d <= TDate::Of(31, 12, lastYear); ++d) {
+        state = state * 1664525u + 1013904223u;
+        const int noise = static_cast<int>(state >> 24) - 128;
+        const int season = (d % 365) < 182 ? (d % 365) : 365 - (d % 365);
+        Put16(bytes, season / 2 + noise / 2);
+        Put16(bytes, (state >> 8) % 3 == 0 ? 0 : static_cast<int>((state >> 12) % 200));
+    }
+    WriteFileAtomicallyOrThrow(dir / ("CLIMATE." + area), bytes);
+}
+
+ProbStatement Statement(int code, int startMonth, int endMonth, std::int32_t lower,
+                        std::int32_t upper, std::int32_t p) {
+    ProbStatement s;
+    s.Code = static_cast<std::uint8_t>(code);
+    s.StartDay = 1;
+    s.StartMonth = static_cast<std::uint8_t>(startMonth);
+    s.EndDay = endMonth == 2 ? 28 : (endMonth == 1 || endMonth == 3 ? 31 : 30);
+    s.EndMonth = static_cast<std::uint8_t>(endMonth);
+    s.YearOffset = 1;
+    s.RefBeginOffset = -39;
+    s.RefEndOffset = -10;
+    s.LowerQuantProb = lower;
+    s.UpperQuantProb = upper;
+    s.Probability = p;
+    return s;
+}
+
+// The study of one configuration, made once per process.
+const fs::path& Study(int firstYear, bool linearProgramming) {
+    static std::map<std::pair<int, bool>, fs::path> made;
+    const auto key = std::make_pair(firstYear, linearProgramming);
+    if (const auto it = made.find(key); it != made.end()) {
+        return it->second;
+    }
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tessaret-bench-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(firstYear) + (linearProgramming ? "-lp" : "-ls"));
+    fs::create_directories(dir);
+    DefinitionInput in;
+    for (int a = 1; a <= 10; ++a) {
+        std::string area = "A0X";
+        area[1] = static_cast<char>('0' + a - 1);
+        WriteClimate(dir, area, firstYear, 2000, a);
+        in.Areas.push_back(area);
+    }
+    SimulateFileContents s;
+    s.Areas = in.Areas;
+    s.ForecastStart.SetDate(1, 1, 2001);
+    s.HistStartDay = 1;
+    s.HistStartMonth = 1;
+    s.ForecastLength = 3;
+    s.HistStrtYr = static_cast<std::int16_t>(firstYear);
+    s.NoFrcstsPssbl = static_cast<std::int16_t>(std::min(150, 2000 - firstYear));
+    for (int y = firstYear; y < firstYear + s.NoFrcstsPssbl; ++y) {
+        s.SelectedYears.push_back(static_cast<std::int16_t>(y));
+    }
+    WriteSimulateFileContents(dir, s);
+
+    // Ten statements per area: the three months and the season, tercile bands
+    // of temperature and precipitation, a little off climatology.
+    const int periods[4][2] = {{1, 1}, {2, 2}, {3, 3}, {1, 3}};
+    int rank = 0;
+    for (int a = 1; a <= 10; ++a) {
+        for (int k = 0; k < 10; ++k) {
+            const auto& period = periods[k % 4];
+            const bool temperature = k % 2 == 0;
+            const bool lower = (k / 2) % 2 == 0;
+            const std::int32_t p = 333 + ((a * 7 + k * 13) % 9 - 4) * 10;
+            ProbStatement st = Statement(temperature ? 3 : 13, period[0], period[1],
+                                         lower ? 0 : 667, lower ? 333 : 1000, p);
+            ++rank;
+            in.Ranked.push_back({st, a, k + 1, 0, rank, true});
+        }
+    }
+    in.LinearProgramming = linearProgramming;
+    if (linearProgramming) {
+        ProbStatement objective = Statement(101, 1, 3, 667, 1000, 0);
+        in.Events[1] = {objective, 1};
+    }
+    WriteDefinitionFiles(dir, in);
+    return made.emplace(key, dir).first->second;
+}
+
+void Run(benchmark::State& state, int firstYear, bool linearProgramming) {
+    const fs::path& dir = Study(firstYear, linearProgramming);
+    ComputeOptions options; // 1000 optima, 10000 solutions
+    ComputeResult result;
+    for (auto _ : state) {
+        result = ComputeWeights(dir, options);
+        benchmark::DoNotOptimize(result);
+    }
+    if (result.code != 0 && result.code != 7) {
+        state.SkipWithError(("result code " + std::to_string(result.code)).c_str());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["used"] = result.usedCount;
+    state.counters["solutions"] = result.solutionsSearched;
+    state.counters["peakRSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ComputeWeights_LeastSquares_150Years(benchmark::State& s) {
+    Run(s, 1850, false);
+}
+void BM_ComputeWeights_LinearProgramming_150Years(benchmark::State& s) {
+    Run(s, 1850, true);
+}
+void BM_ComputeWeights_LeastSquares_60YearFiles(benchmark::State& s) {
+    Run(s, 1941, false);
+}
+void BM_ComputeWeights_LinearProgramming_60YearFiles(benchmark::State& s) {
+    Run(s, 1941, true);
+}
+
+BENCHMARK(BM_ComputeWeights_LeastSquares_150Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeWeights_LinearProgramming_150Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeWeights_LeastSquares_60YearFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeWeights_LinearProgramming_60YearFiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
