@@ -6,12 +6,11 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
-#include "support/sample_statements.h"
+#include "small_study.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 namespace tessaret {
 namespace {
@@ -19,64 +18,7 @@ namespace {
 using testing::ScriptedMessageBox;
 using testing::TempDir;
 
-void Put16(std::string& bytes, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<char>(u & 0xff));
-    bytes.push_back(static_cast<char>(u >> 8));
-}
-
-// Irregular daily values 1 January 1950 .. 31 December 1999.
-void WriteClimate(const TempDir& dir, const std::string& area) {
-    std::string bytes;
-    Put16(bytes, 1);
-    Put16(bytes, 1950);
-    Put16(bytes, 365);
-    Put16(bytes, 1999);
-    for (std::int32_t d = TDate::Of(1, 1, 1950); d <= TDate::Of(31, 12, 1999); ++d) {
-        Put16(bytes, static_cast<int>((d * 7919L) % 2001) - 1000);
-        Put16(bytes, static_cast<int>((d * 104729L) % 7) * (d % 3 == 0 ? 0 : 10));
-    }
-    dir.Write("CLIMATE." + area, bytes);
-}
-
-void WriteSettings(const TempDir& dir, std::vector<std::string> areas) {
-    SimulateFileContents s;
-    s.Areas = std::move(areas);
-    s.ForecastStart.SetDate(1, 1, 2005);
-    s.HistStartDay = 1;
-    s.HistStartMonth = 1;
-    s.ForecastLength = 3;
-    s.NoFrcstsPssbl = 50;
-    s.HistStrtYr = 1950;
-    for (int y = 1950; y <= 1998; ++y) {
-        s.SelectedYears.push_back(static_cast<std::int16_t>(y));
-    }
-    WriteSimulateFileContents(dir.path(), s);
-}
-
-ProbStatement JanMar(int code, std::int32_t lower, std::int32_t upper, std::int32_t p) {
-    return testing::JanMarStatement(code, lower, upper, p);
-}
-
-// CLIMOTLK.<area> with the given positions in use, ranked in map order.
-void WriteAreaInfo(const TempDir& dir, const std::string& area,
-                   const std::map<int, ProbStatement>& statements) {
-    ConstraintSet positions;
-    PositionPriorities priorities;
-    int rank = 0;
-    int unused = 100;
-    for (int p = 1; p <= 100; ++p) {
-        const auto it = statements.find(p);
-        if (it != statements.end()) {
-            positions[static_cast<std::size_t>(p)] = it->second;
-        }
-    }
-    for (int p = 1; p <= 100; ++p) {
-        priorities[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(
-            statements.count(p) != 0 ? ++rank : ++unused + static_cast<int>(statements.size()));
-    }
-    WriteAreaInfoFile(dir.path(), area, priorities, positions, OutlookDates{});
-}
+using testing::JanMar;
 
 class Choices : public testing::ScriptedDialogs {
 public:
@@ -135,10 +77,10 @@ struct Module {
     // One area "ABC" with a temperature and a precipitation statement.
     explicit Module(bool withStudy = true) {
         if (withStudy) {
-            WriteClimate(study, "ABC");
-            WriteSettings(study, {"ABC"});
-            WriteAreaInfo(study, "ABC",
-                          {{1, JanMar(3, 0, 333, 250)}, {5, JanMar(13, 667, 1000, 400)}});
+            testing::WriteSmallClimate(study, "ABC");
+            testing::WriteSmallSettings(study, {"ABC"});
+            testing::WriteSmallAreaInfo(study, "ABC",
+                                        {JanMar(3, 0, 333, 250), JanMar(13, 667, 1000, 400)});
             WriteMixedAreas(study.path(), {"ABC"});
         }
         Renew();
@@ -168,7 +110,7 @@ TEST(WeightsModule, StartFailsWithoutSettingsOrAreaFiles) {
     EXPECT_FALSE(none.m->Running());
 
     Module noInfo(false);
-    WriteSettings(noInfo.study, {"ABC"});
+    testing::WriteSmallSettings(noInfo.study, {"ABC"});
     EXPECT_FALSE(noInfo.m->Open());
     EXPECT_NE(noInfo.m->Message().find("No CLIMOTLK files present"), std::string::npos);
 }
@@ -399,8 +341,8 @@ TEST(WeightsModule, PrioritisingStoresTheDialogFrame) {
     EXPECT_EQ(t.Ini("locations", "PriorityPickBoxDlgLocH"), "480");
     EXPECT_EQ(t.Ini("locations", "PriorityPickBoxDlgLocW"), "<none>");
     EXPECT_EQ(t.Ini("main", "PriorityBoxEqnDsply"), "True");
-    // The new order: position 5 first.
-    EXPECT_LT(std::abs(t.m->Study().Table.P(1, 5)), std::abs(t.m->Study().Table.P(1, 1)));
+    // The new order: position 2 first.
+    EXPECT_LT(std::abs(t.m->Study().Table.P(1, 2)), std::abs(t.m->Study().Table.P(1, 1)));
 
     // Nothing selected: the dimension warning, no dialog.
     t.m->SetListSelection(1, 1, false);
@@ -470,8 +412,8 @@ TEST(WeightsModule, CalculationReportsAndClearsTheQuitFlag) {
 
 TEST(WeightsModule, MissingClimateFileRestoresTheWindowAndPassesTheError) {
     Module t;
-    WriteSettings(t.study, {"ABC", "DEF"});
-    WriteAreaInfo(t.study, "DEF", {{2, JanMar(3, 0, 333, 300)}});
+    testing::WriteSmallSettings(t.study, {"ABC", "DEF"});
+    testing::WriteSmallAreaInfo(t.study, "DEF", {JanMar(3, 0, 333, 300)});
     WriteMixedAreas(t.study.path(), {"DEF"});
     ASSERT_TRUE(t.m->Open());
     EXPECT_THROW(t.m->Execute(WeightsCommand::CalculateWeights), EInternalError);
