@@ -399,10 +399,13 @@ std::vector<DistributionMenuItem> TMixedPriorityDialog::MenuItems() const {
                                                                  "Exponential (1-parameter)",
                                                                  "Double Exponential (2-parameter)",
                                                                  "Chi Square (1-parameter)"};
+    // Only groups have distributions: without parametric analysis nothing is offered.
     DstrbtnSet allowed;
-    allowed.set();
-    for (int row : Selection()) {
-        allowed &= groups_.Allowed.at(static_cast<std::size_t>(ItemAt(row)));
+    if (parametric_) {
+        allowed.set();
+        for (int row : Selection()) {
+            allowed &= groups_.Allowed.at(static_cast<std::size_t>(ItemAt(row)));
+        }
     }
     std::vector<DistributionMenuItem> items;
     for (int code = 0; code < kDstrbtnCodeCount; ++code) {
