@@ -332,6 +332,7 @@ TEST(WeightsModule, PrioritisingStoresTheDialogFrame) {
     Module t;
     ASSERT_TRUE(t.m->Open());
     t.dialogs.order = [](std::vector<RankedConstraint>& ranked, PriorityDialogFrame& frame) {
+        ASSERT_EQ(ranked.size(), 2u);
         std::swap(ranked[0], ranked[1]);
         frame.Height = 480;
         frame.EquationDisplay = true;
