@@ -1,0 +1,22 @@
+#pragma once
+// The limits a statement or period-event editor works within: the reference
+// year ranges with their starting values and the earliest and latest dates of
+// a statement period. Both modules pass reference years 1800..2020 starting
+// at 2001 (begin) and 2000 (end), so that a new statement shows the
+// beginning after the end until the user sets them.
+#include "foundation/dates.h"
+
+namespace tessaret {
+
+struct StatementLimits {
+    int RefBeginMin = 1800;
+    int RefBeginMax = 2020;
+    int RefBeginStart = 2001;
+    int RefEndMin = 1800;
+    int RefEndMax = 2020;
+    int RefEndStart = 2000;
+    TDate Earliest; // first day a period may start
+    TDate Latest;   // last day a period may end
+};
+
+} // namespace tessaret
