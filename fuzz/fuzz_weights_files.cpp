@@ -127,6 +127,14 @@ void OnMixedAreas() {
     }
     fz::Check(areas.has_value(), "an existing file read as absent");
     fz::Check(areas->size() <= 100, "more than 100 areas picked");
+    // Names are matched against the available areas; one that is no area
+    // code matches none, and the module then picks every area instead. Only
+    // area codes are ever written.
+    for (const auto& name : *areas) {
+        if (name.empty() || name.size() > 3) {
+            return;
+        }
+    }
     const auto& back = fz::FreshRoundTripDir();
     try {
         WriteMixedAreas(back, *areas);

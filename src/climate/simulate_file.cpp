@@ -68,8 +68,16 @@ bool ReadSimulateFile(const std::filesystem::path& dir, SimulateFileContents& ou
     }
     reader.SkipLine();
 
+    const int histLine = reader.LineNumber();
     r.HistStartDay = ReadInt16(reader);
     r.HistStartMonth = ReadInt16(reader);
+    // A day and month of any year (29 February included); anything else
+    // would not even be written back in its three columns.
+    if (!IsValidDate(r.HistStartDay, r.HistStartMonth, 2000)) {
+        FailAt(reader, histLine,
+               fmt::format("the historical start {}/{} is no day and month", r.HistStartDay,
+                           r.HistStartMonth));
+    }
     reader.SkipLine();
     if (reader.AtEnd()) {
         reader.Fail("unexpected end of file");

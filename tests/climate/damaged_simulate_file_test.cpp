@@ -11,10 +11,10 @@
 namespace tessaret {
 namespace {
 
-std::string SettingsWithStart(const std::string& startLine) {
-    return "  1\r\nDUB\r\n" + startLine +
-           "  Forecast Start Date\r\n"
-           "  1  1       Partial Historical Start Date\r\n"
+std::string SettingsWithStart(const std::string& startLine,
+                              const std::string& historicalStart = "  1  1") {
+    return "  1\r\nDUB\r\n" + startLine + "  Forecast Start Date\r\n" + historicalStart +
+           "       Partial Historical Start Date\r\n"
            "  1  6 1970  Date of Forecast\r\n"
            "    3        Forecast Length (months)\r\n"
            "  1 18 1952         Number of Simulation Time Series\r\n"
@@ -49,6 +49,26 @@ TEST(DamagedSimulateFile, ForecastStartRollingOutOfTheYearsAFileHolds) {
     SimulateFileContents again;
     ASSERT_TRUE(ReadSimulateFile(back.path(), again));
     EXPECT_EQ(again.ForecastStart.DayNumber, c.ForecastStart.DayNumber);
+}
+
+TEST(DamagedSimulateFile, HistoricalStartThatIsNoDayAndMonth) {
+    testing::TempDir dir;
+    SimulateFileContents c;
+    for (const char* start : {"  7 1974", "  0  1", " 30  2", " 31  4", "  1 13", " -1  5"}) {
+        SCOPED_TRACE(start);
+        dir.Write(kSimulateFileName, SettingsWithStart("  1  1 1971", start));
+        try {
+            ReadSimulateFile(dir.path(), c);
+            ADD_FAILURE() << "read";
+        } catch (const EFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("SIMULATE.$$$, line 4"), std::string::npos)
+                << e.what();
+        }
+    }
+    dir.Write(kSimulateFileName, SettingsWithStart("  1  1 1971", " 29  2"));
+    ASSERT_TRUE(ReadSimulateFile(dir.path(), c));
+    EXPECT_EQ(c.HistStartDay, 29);
+    EXPECT_EQ(c.HistStartMonth, 2);
 }
 
 } // namespace

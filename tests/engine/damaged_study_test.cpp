@@ -97,6 +97,7 @@ const std::set<std::string> kRunOutputs = {"VEZOZUVA.$$$", "EQUATION.$$$", "Samp
                                            "ClimOtlk.$$$", "Cli$Otl$.$$$"};
 
 std::string RunWeights(const fs::path& dir) {
+    DeleteStudyFile(dir, "VEZOZUVA.$$$");
     return OutcomeOf([&] {
         const WeightsRunResult r = ComputeWeights(dir, true, 5, 50);
         const bool wrote = StudyFileExists(dir, "VEZOZUVA.$$$");
