@@ -28,14 +28,8 @@ int MethodNumber(bool linearProgramming, bool distributions, bool allYears);
 // The method's text in the readable twin, with its leading blank.
 const char* MethodText(int method);
 
-// The weights module's table has a RankedConstraint of its own
-// (constraints/priority_table.h). Two classes of one name in one program
-// would share the names of their template code (vector<RankedConstraint>
-// and the rest) and the linker would keep one layout for both; the inline
-// namespace gives this one other names and changes nothing for its users.
-inline namespace definition_file {
-
-// One constraint of the weights module's ranked list.
+// One constraint of the weights module's ranked list, as the definition file
+// holds it (the weights module's own table has a RankedConstraint of its own).
 struct RankedStatement {
     ProbStatement Statement;
     int AreaNumber = 0;       // 1-based into the area list
@@ -44,8 +38,6 @@ struct RankedStatement {
     int Rank = 0;             // 1..K: its slot in the run
     bool Used = true;         // a parametric run uses only group members
 };
-
-} // namespace definition_file
 
 struct DefinitionEvent {
     ProbStatement Record;
