@@ -40,10 +40,15 @@ constexpr int kMaxGamma2Rounds = 10000;
 // fit.
 constexpr float kGamma2Miss = 1E-4f;
 
-// The search over the shape alone brackets its root within single-precision
-// range and bisects the bracket's ratio to 1E-10, some 40 halvings a decade;
-// the cap only guards against a bracket that stops shrinking.
-constexpr int kMaxShapeDecades = 38;
+// The search over the shape alone brackets its root in the decades from 1E-7
+// to 1E7 and bisects the bracket's ratio to 1E-10, some 40 halvings a decade;
+// the bisection cap only guards against a bracket that stops shrinking. A
+// shape of 1E7 is a spread of 0.03 % of the mean, finer than period means of
+// daily data (or their logarithms) resolve; beyond it each probability costs
+// thousands of series terms, and the location search of the three-parameter
+// fit, which runs towards ever larger shapes for points without a skew to the
+// right, would take seconds to fail.
+constexpr int kMaxShapeDecades = 7;
 constexpr int kMaxShapeBisections = 400;
 
 // The secant on the location of the three-parameter gamma fit converges in a
