@@ -36,6 +36,21 @@ constexpr long double kMeetTolerance = 1E-3L;
 // towards its limit and is taken as not converging.
 constexpr int kMaxGamma2Rounds = 10000;
 
+// The larger miss of a two-parameter gamma at its two points that ends the
+// fit.
+constexpr float kGamma2Miss = 1E-4f;
+
+// The search over the shape alone brackets its root in the decades from 1E-7
+// to 1E7 and bisects the bracket's ratio to 1E-10, some 40 halvings a decade;
+// the bisection cap only guards against a bracket that stops shrinking. A
+// shape of 1E7 is a spread of 0.03 % of the mean, finer than period means of
+// daily data (or their logarithms) resolve; beyond it each probability costs
+// thousands of series terms, and the location search of the three-parameter
+// fit, which runs towards ever larger shapes for points without a skew to the
+// right, would take seconds to fail.
+constexpr int kMaxShapeDecades = 7;
+constexpr int kMaxShapeBisections = 400;
+
 // The secant on the location of the three-parameter gamma fit converges in a
 // handful of steps when it converges at all.
 constexpr int kMaxLocationSteps = 100;
@@ -87,6 +102,11 @@ void CheckMeetsPoints(const Distribution& d, std::initializer_list<DistributionP
     }
 }
 
+float Gamma2Miss(const GammaParameters& d, float x1, float f1, float x2, float f2) {
+    return static_cast<float>(std::max(std::fabs(GammaCdf(x1, d.shape, d.scale, 0.0L) - f1),
+                                       std::fabs(GammaCdf(x2, d.shape, d.scale, 0.0L) - f2)));
+}
+
 const auto kIdentity = [](float x) { return static_cast<ld>(x); };
 const auto kLog = [](float x) { return std::log(static_cast<ld>(x)); };
 
@@ -119,27 +139,89 @@ NormalParameters NormalThrough(float x1, float f1, float x2, float f2) {
 // Shape and scale by turns: the shape that meets the first point at the
 // current scale, then the scale that meets the second at that shape, while
 // the larger miss still shrinks.
-GammaParameters Gamma2Through(float x1, float f1, float x2, float f2) {
-    CheckRange({{x1, f1}, {x2, f2}}, 0.0f, kGamma2);
+GammaParameters Gamma2ByTurns(float x1, float f1, float x2, float f2) {
     float shape = 0.0f;
     float scale = 15.0f;
     float error = 1.0f;
     float previousError = 2.0f;
     int rounds = 0;
-    while (error > 1E-4L && error < previousError) {
+    while (error > kGamma2Miss && error < previousError) {
         if (++rounds > kMaxGamma2Rounds) {
             throw EDstrbtnsConvrErr();
         }
         shape = static_cast<float>(SolveGammaShape(scale, f1, x1));
         scale = static_cast<float>(SolveGammaScale(shape, f2, x2));
         previousError = error;
-        error = static_cast<float>(std::max(std::fabs(GammaCdf(x1, shape, scale, 0.0L) - f1),
-                                            std::fabs(GammaCdf(x2, shape, scale, 0.0L) - f2)));
+        error = Gamma2Miss({shape, scale, 0.0f}, x1, f1, x2, f2);
     }
     if (!(error < previousError)) {
         throw EDstrbtnsConvrErr();
     }
     return {shape, scale, 0.0f};
+}
+
+// The shape alone, the scale following it: at each trial shape the scale that
+// meets the first point (to a width relative to the scale), and the shape
+// bracketed by decades from 1 and bisected geometrically until the second
+// point is met as well. Holding the first point, a larger shape narrows the
+// distribution around it, so the probability at the higher second point
+// rises with the shape and the bracket holds the single root.
+GammaParameters Gamma2ByShape(float x1, float f1, float x2, float f2) {
+    const auto scaleFor = [&](ld shape) { return SolveGammaScaleRelative(shape, f1, x1); };
+    const auto missAt = [&](ld shape) { return GammaCdf(x2, shape, scaleFor(shape), 0.0L) - f2; };
+    ld lo = 1.0L;
+    ld hi = 1.0L;
+    int decades = 0;
+    if (missAt(1.0L) < 0.0L) {
+        do {
+            if (++decades > kMaxShapeDecades) {
+                throw EDstrbtnsConvrErr();
+            }
+            lo = hi;
+            hi = hi * 10.0L;
+        } while (missAt(hi) < 0.0L);
+    } else {
+        do {
+            if (++decades > kMaxShapeDecades) {
+                throw EDstrbtnsConvrErr();
+            }
+            hi = lo;
+            lo = lo / 10.0L;
+        } while (missAt(lo) > 0.0L);
+    }
+    for (int n = 0; n < kMaxShapeBisections && hi / lo - 1.0L > 1E-10L; ++n) {
+        const ld m = std::sqrt(lo * hi);
+        if (!(m > lo && m < hi)) {
+            break;
+        }
+        if (missAt(m) < 0.0L) {
+            lo = m;
+        } else {
+            hi = m;
+        }
+    }
+    // The scale for the shape as stored, so that rounding the shape to single
+    // precision does not move the first point.
+    const float shape = static_cast<float>(std::sqrt(lo * hi));
+    const GammaParameters fit{shape, static_cast<float>(scaleFor(shape)), 0.0f};
+    if (!(Gamma2Miss(fit, x1, f1, x2, f2) <= kGamma2Miss)) {
+        throw EDstrbtnsConvrErr();
+    }
+    return fit;
+}
+
+// The turns settle within a few rounds for most points; for a large shape with
+// a small scale (a narrow distribution far from 0: temperatures, seasonal
+// means, logarithms) each round gains little and the absolute width of the
+// scale search soon stops the miss from shrinking, though a gamma through the
+// points exists. The fit then falls back on the search over the shape alone.
+GammaParameters Gamma2Through(float x1, float f1, float x2, float f2) {
+    CheckRange({{x1, f1}, {x2, f2}}, 0.0f, kGamma2);
+    try {
+        return Gamma2ByTurns(x1, f1, x2, f2);
+    } catch (const EDstrbtnsConvrErr&) {
+    }
+    return Gamma2ByShape(x1, f1, x2, f2);
 }
 
 // A two-parameter gamma through the upper two points for each trial location,
@@ -167,9 +249,18 @@ GammaParameters Gamma3Through(const DistributionPoint& p1, const DistributionPoi
         if (++steps > kMaxLocationSteps) {
             throw EDstrbtnsConvrErr();
         }
-        const float l2 =
+        float l2 =
             static_cast<float>(l0 + (static_cast<ld>(p1.probability) - g0) *
                                         (static_cast<ld>(l1) - l0) / (static_cast<ld>(g1) - g0));
+        // From the first two trial locations the probability at the first
+        // point changes little, and the secant easily overshoots past the
+        // first threshold, where that point has probability 0 and the step
+        // after has nothing to go on (past the second, no fit exists at
+        // all). Such a step goes halfway from the current location to the
+        // first threshold instead.
+        if (!(l2 < p1.threshold)) {
+            l2 = static_cast<float>((static_cast<ld>(l1) + p1.threshold) / 2.0L);
+        }
         l0 = l1;
         g0 = g1;
         l1 = l2;

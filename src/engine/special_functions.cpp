@@ -1,5 +1,6 @@
 #include "engine/special_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -100,8 +101,10 @@ long double GammaContinuedFraction(long double a, long double x) {
 
 // The root of cdf(v) = p for a cumulative probability that falls as the
 // parameter v grows: a decade search from v = 1 for a bracket, then bisection
-// to an absolute width of 1E-6.
-template <typename Cdf> long double SolveFalling(Cdf cdf, long double p) {
+// to an absolute width of 1E-6, and further to `relativeWidth` of the root
+// when that is narrower (0: the absolute width alone).
+template <typename Cdf>
+long double SolveFalling(Cdf cdf, long double p, long double relativeWidth = 0.0L) {
     if (!std::isfinite(p)) {
         throw EDstrbtnsConvrErr();
     }
@@ -143,7 +146,10 @@ template <typename Cdf> long double SolveFalling(Cdf cdf, long double p) {
         } else {
             hi = m;
         }
-        if (std::fabs(lo - hi) <= 1E-6L) {
+        const long double width = std::fabs(lo - hi);
+        if (width <= 1E-6L &&
+            (relativeWidth == 0.0L ||
+             width <= relativeWidth * std::min(std::fabs(lo), std::fabs(hi)))) {
             break;
         }
     }
@@ -222,6 +228,11 @@ long double SolveGammaShape(long double scale, long double p, long double x) {
 
 long double SolveGammaScale(long double shape, long double p, long double x) {
     return SolveFalling([&](long double scale) { return GammaCdf(x, shape, scale, 0.0L); }, p);
+}
+
+long double SolveGammaScaleRelative(long double shape, long double p, long double x) {
+    return SolveFalling([&](long double scale) { return GammaCdf(x, shape, scale, 0.0L); }, p,
+                        1E-12L);
 }
 
 } // namespace tessaret

@@ -63,4 +63,9 @@ long double SolveGammaShape(long double scale, long double p, long double x);
 // The scale beta with GammaCdf(x, shape, beta, 0) = p; as SolveGammaShape.
 long double SolveGammaScale(long double shape, long double p, long double x);
 
+// As SolveGammaScale, bisected further until the width is also within 1E-12
+// of the scale: a narrow distribution has a small scale, and there 1E-6 of
+// scale can move the probability at x by far more than a fit may miss.
+long double SolveGammaScaleRelative(long double shape, long double p, long double x);
+
 } // namespace tessaret

@@ -159,12 +159,37 @@ Reference ReferenceFor(int code, const Points& p) {
     return r;
 }
 
+struct FitCase {
+    int code;
+    Points points;
+};
+
+// The fitted distribution, computed independently, meets each point and has
+// the moments the fit returned.
+void ExpectMeetsPointsWithItsMoments(const FitCase& c) {
+    SCOPED_TRACE(Describe(c.code, c.points));
+    const DistributionMoments m = FitDistribution(c.code, c.points);
+    ASSERT_EQ(m.count, DistributionPointCount(c.code));
+    const Reference r = ReferenceFor(c.code, c.points);
+    for (std::size_t k = 0; k < c.points.size(); ++k) {
+        EXPECT_NEAR(r.cdf[k], c.points[k].probability, 2E-4L) << "point " << k + 1;
+    }
+    // The exponential and the chi-square have one moment; give them a
+    // spread from their own mean.
+    const long double spread =
+        m.count >= 2 ? std::sqrt(r.moments.variance) : std::fabs(r.moments.mean);
+    EXPECT_NEAR(m.mean, r.moments.mean, 1E-4L * (std::fabs(r.moments.mean) + spread));
+    if (m.count >= 2) {
+        EXPECT_NEAR(m.variance, r.moments.variance, 1E-4L * r.moments.variance);
+    }
+    if (m.count == 3) {
+        EXPECT_NEAR(m.third, r.moments.third,
+                    1E-4L * (std::fabs(r.moments.third) + spread * spread * spread));
+    }
+}
+
 TEST(FitDistribution, FittedDistributionMeetsItsPointsAndHasTheReturnedMoments) {
-    struct Case {
-        int code;
-        Points points;
-    };
-    const Case cases[] = {
+    const FitCase cases[] = {
         {1, {{-1, 0.1587f}, {1, 0.8413f}}},
         {1, {{150, 0.333f}, {160, 0.667f}}},
         {2, {{5, 0.3f}, {12, 0.8f}}},
@@ -185,26 +210,43 @@ TEST(FitDistribution, FittedDistributionMeetsItsPointsAndHasTheReturnedMoments) 
         {9, {{1.386f, 0.5f}}},
         {9, {{10, 0.7f}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c.code, c.points));
-        const DistributionMoments m = FitDistribution(c.code, c.points);
-        ASSERT_EQ(m.count, DistributionPointCount(c.code));
-        const Reference r = ReferenceFor(c.code, c.points);
-        for (std::size_t k = 0; k < c.points.size(); ++k) {
-            EXPECT_NEAR(r.cdf[k], c.points[k].probability, 2E-4L) << "point " << k + 1;
-        }
-        // The exponential and the chi-square have one moment; give them a
-        // spread from their own mean.
-        const long double spread =
-            m.count >= 2 ? std::sqrt(r.moments.variance) : std::fabs(r.moments.mean);
-        EXPECT_NEAR(m.mean, r.moments.mean, 1E-4L * (std::fabs(r.moments.mean) + spread));
-        if (m.count >= 2) {
-            EXPECT_NEAR(m.variance, r.moments.variance, 1E-4L * r.moments.variance);
-        }
-        if (m.count == 3) {
-            EXPECT_NEAR(m.third, r.moments.third,
-                        1E-4L * (std::fabs(r.moments.third) + spread * spread * spread));
-        }
+    for (const FitCase& c : cases) {
+        ExpectMeetsPointsWithItsMoments(c);
+    }
+}
+
+// Seasonal means of temperature or precipitation, and the logarithms of
+// either, lie in a narrow band far from 0: a gamma through their terciles has
+// a large shape and a small scale. Such fits must converge like any other,
+// and a three-point fit of right-skewed points must find its location.
+TEST(FitDistribution, GammaFitsReachNarrowDistributionsFarFromZero) {
+    const FitCase cases[] = {
+        // Mean daily precipitation of a summer season in tenths of mm at its
+        // reference terciles; shapes from about 4 to 130.
+        {2, {{25, 0.32f}, {40, 0.67f}}},
+        {2, {{33, 0.32f}, {42.7f, 0.67f}}},
+        {2, {{36, 0.32f}, {39, 0.67f}}},
+        {2, {{0.2f, 0.3f}, {3, 0.7f}}}, // shape about 0.34
+        // Temperatures in tenths of a degree or in degrees: shapes about 180,
+        // 1200 and 1900.
+        {2, {{150, 0.333f}, {160, 0.667f}}},
+        {2, {{4, 0.333f}, {4.1f, 0.667f}}},
+        {2, {{100, 0.333f}, {102, 0.667f}}},
+        {2, {{0.5f, 0.2f}, {0.52f, 0.8f}}},
+        // Logarithms: shapes about 45, 230 and 4500.
+        {5, {{25, 0.32f}, {40, 0.67f}}},
+        {5, {{3, 0.333f}, {3.2f, 0.667f}}},
+        {5, {{150, 0.333f}, {160, 0.667f}}},
+        {3, {{145, 0.333f}, {155, 0.667f}, {165, 0.9f}}},
+        {3, {{140, 0.1f}, {150, 0.333f}, {175, 0.9f}}},
+        {3, {{145, 0.333f}, {155, 0.667f}, {170, 0.9f}}},
+        {3, {{10, 0.1f}, {12, 0.333f}, {15, 0.667f}}},
+        {6, {{20, 0.1f}, {30, 0.4f}, {60, 0.8f}}},
+        {6, {{25, 0.2f}, {33, 0.5f}, {50, 0.8f}}},
+        {6, {{140, 0.1f}, {150, 0.333f}, {180, 0.9f}}},
+    };
+    for (const FitCase& c : cases) {
+        ExpectMeetsPointsWithItsMoments(c);
     }
 }
 
@@ -224,6 +266,13 @@ TEST(FitDistribution, PointsNoRightSkewedGammaMeetsFailToConverge) {
         {6,
          {{std::exp(-3.0f), 0.2f}, {std::exp(5.0f), 0.55f}, {std::exp(8.0f), 0.9f}},
          "Conversion failed (LogGamma3)"},
+        // Skewed to the left, or less skewed to the right than any gamma: no
+        // location reaches the first point.
+        {3, {{140, 0.1f}, {150, 0.333f}, {165, 0.9f}}, nullptr},
+        {3, {{30, 0.333f}, {42.7f, 0.667f}, {55, 0.9f}}, nullptr},
+        {6, {{20, 0.1f}, {30, 0.4f}, {45, 0.8f}}, nullptr},
+        // Thresholds closer than any gamma within single-precision range.
+        {2, {{1000, 0.1f}, {1000.001f, 0.9f}}, "Conversion failed (Gamma2)"},
     };
     for (const Case& c : cases) {
         try {

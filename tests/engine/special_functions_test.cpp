@@ -124,6 +124,22 @@ TEST(SolveGamma, ShapeAndScaleMeetTheProbability) {
     EXPECT_NEAR(SolveGammaShape(2.0L, 0.5L, 2.0L * std::log(2.0L)), 1.0L, 1E-6L);
 }
 
+// A narrow distribution far from 0 has a small scale; there the absolute
+// width of 1E-6 leaves the probability at x visibly off, the relative search
+// does not, and both agree where the scale is large.
+TEST(SolveGamma, RelativeScaleSearchResolvesSmallScales) {
+    const long double x = std::log(150.0L);
+    const long double shape = 4550.0L;
+    const long double scale = SolveGammaScaleRelative(shape, 0.333L, x);
+    EXPECT_NEAR(scale, 0.0011L, 1E-4L);
+    EXPECT_NEAR(GammaCdf(x, shape, scale, 0.0L), 0.333L, 1E-6L);
+    EXPECT_GT(std::fabs(GammaCdf(x, shape, SolveGammaScale(shape, 0.333L, x), 0.0L) - 0.333L),
+              1E-4L);
+    EXPECT_NEAR(SolveGammaScaleRelative(2.0L, 0.3L, 5.0L), SolveGammaScale(2.0L, 0.3L, 5.0L),
+                1E-6L);
+    EXPECT_THROW(SolveGammaScaleRelative(2.0L, 1.5L, 1.0L), EDstrbtnsConvrErr);
+}
+
 // Probabilities no shape or scale reaches would make the decade search run on
 // (at x = 0 every shape gives probability 0); it stops at the edge of
 // single-precision range.
