@@ -14,7 +14,6 @@ namespace tessaret {
 namespace {
 
 constexpr const char* kMain = "main";
-constexpr const char* kLocations = "locations";
 
 std::string Lower(std::string text) {
     for (char& c : text) {
