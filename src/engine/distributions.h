@@ -24,7 +24,7 @@
 //       these two steps chosen by code.
 //   FittedCdf(parameters, x): the fitted cumulative distribution (used to
 //       check that every fit meets its points).
-//   Special functions (special_functions.h): StdNormalQuantile, LnGamma,
+//   Special functions (gamma_normal_functions.h): StdNormalQuantile, LnGamma,
 //       GammaP, GammaCdf, SolveGammaShape, SolveGammaScale, and the three
 //       exception classes.
 //
@@ -44,7 +44,7 @@
 // formula is evaluated in extended precision and rounded once when stored.
 // No fit returns a non-finite value: one would raise the kind's range error.
 #include "constraints/distribution_codes.h"
-#include "engine/special_functions.h"
+#include "engine/gamma_normal_functions.h"
 
 #include <array>
 #include <span>

@@ -1,5 +1,5 @@
 #include "distribution_reference.h"
-#include "engine/special_functions.h"
+#include "engine/gamma_normal_functions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/special_functions.h"
+#include "engine/gamma_normal_functions.h"
 
 #include <algorithm>
 #include <cmath>
