@@ -1,5 +1,6 @@
 // tessaret-cli summary and conversions, run as a user runs them.
 #include "climate/simulate_file.h"
+#include "cli_run.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -12,23 +13,8 @@ namespace {
 
 using testing::TempDir;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const TempDir& work, const std::string& arguments) {
-    const std::string command = std::string("'") + TESSARET_CLI + "' " + arguments + " > '" +
-                                (work / "out.txt").string() + "' 2> '" +
-                                (work / "err.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = work.Read("out.txt");
-    r.err = work.Read("err.txt");
-    return r;
-}
+using testing::CliRun;
+using testing::RunCli;
 
 // Ten years of daily values, written as the conversion tool writes them.
 std::string GeneratedText() {

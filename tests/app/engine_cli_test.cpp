@@ -2,6 +2,7 @@
 #include "engine/definition_file.h"
 #include "engine/small_study.h"
 #include "foundation/files.h"
+#include "cli_run.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -14,23 +15,8 @@ namespace {
 
 using testing::TempDir;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunEngineCli(const TempDir& work, const std::string& arguments) {
-    const std::string command = std::string("'") + TESSARET_CLI + "' " + arguments + " > '" +
-                                (work / "out.txt").string() + "' 2> '" +
-                                (work / "err.txt").string() + "'";
-    const int raw = std::system(command.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = work.Read("out.txt");
-    r.err = work.Read("err.txt");
-    return r;
-}
+using testing::CliRun;
+using testing::RunCli;
 
 // Lines "year weight" at the end of the output.
 int WeightLines(const std::string& out) {
@@ -51,7 +37,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     TempDir work;
     TempDir study;
     const std::string dir = "'" + study.path().string() + "'";
-    CliRun r = RunEngineCli(work, "example " + dir);
+    CliRun r = RunCli(work, "example " + dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("files extracted into"), std::string::npos);
     EXPECT_NE(r.out.find("constraints were actually used out of the 75 defined."),
@@ -61,7 +47,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     EXPECT_FALSE(StudyFileExists(study.path(), "ClimOtlk.$$$"));
 
     for (int method = 1; method <= 6; ++method) {
-        r = RunEngineCli(work, "calculate --dir " + dir + " --method " + std::to_string(method));
+        r = RunCli(work, "calculate --dir " + dir + " --method " + std::to_string(method));
         EXPECT_TRUE(r.status == 0 || r.status == 7) << method << ": " << r.status << r.out << r.err;
         EXPECT_NE(r.out.find("actually used out of the"), std::string::npos) << method;
         EXPECT_GT(WeightLines(r.out), 50) << method;
@@ -69,11 +55,11 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
 
     // The readable twin is kept under the definition file's name: for people,
     // not for the engine.
-    r = RunEngineCli(work, "calculate --dir " + dir + " --method 3 --keep-definition --samples");
+    r = RunCli(work, "calculate --dir " + dir + " --method 3 --keep-definition --samples");
     ASSERT_TRUE(r.status == 0 || r.status == 7) << r.out << r.err;
     EXPECT_NE(study.Read("ClimOtlk.$$$").find("Optimization method used:"), std::string::npos);
     EXPECT_TRUE(StudyFileExists(study.path(), "Samples.$$$"));
-    r = RunEngineCli(work, "weights --dir " + dir);
+    r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 70);
     EXPECT_NE(r.err.find("CLIMOTLK.$$$, line 5"), std::string::npos) << r.err;
 }
@@ -88,7 +74,7 @@ TEST(EngineCli, WeightsFromADefinitionFileLeaveItInPlace) {
     in.Ranked = {{testing::JanMar(3, 0, 333, 250), 1, 1, 0, 1, true},
                  {testing::JanMar(14, 667, 1000, 400), 1, 2, 0, 2, true}};
     WriteDefinitionFiles(study.path(), in);
-    const CliRun r = RunEngineCli(work, "weights --dir '" + study.path().string() + "'");
+    const CliRun r = RunCli(work, "weights --dir '" + study.path().string() + "'");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("2 constraints were actually used out of the 2 defined.  No constraints "
                          "were removed.\n"),
@@ -103,20 +89,20 @@ TEST(EngineCli, ResultCodesAndErrors) {
     TempDir work;
     TempDir empty;
     const std::string dir = "'" + empty.path().string() + "'";
-    CliRun r = RunEngineCli(work, "weights --dir " + dir);
+    CliRun r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 4);
     // "&" followed by a blank is an accelerator mark, as in the message box.
     EXPECT_NE(r.out.find("There was an error in reading SIMULATE, CLIMOTLK,  CLIMATE files!"),
               std::string::npos)
         << r.out;
-    r = RunEngineCli(work, "calculate --dir " + dir);
+    r = RunCli(work, "calculate --dir " + dir);
     EXPECT_EQ(r.status, 4);
     EXPECT_NE(r.out.find("No valid SIMULATE.$$$ file present."), std::string::npos) << r.out;
-    EXPECT_EQ(RunEngineCli(work, "calculate --method 7 --dir " + dir).status, 64);
-    EXPECT_EQ(RunEngineCli(work, "weights --max-optima 0 --dir " + dir).status, 64);
+    EXPECT_EQ(RunCli(work, "calculate --method 7 --dir " + dir).status, 64);
+    EXPECT_EQ(RunCli(work, "weights --max-optima 0 --dir " + dir).status, 64);
     empty.Write("ClimOtlk.$$$", "not a definition file\r\n");
     empty.Write("SIMULATE.$$$", "  1  1 2005  Forecast Start Date\r\n");
-    r = RunEngineCli(work, "weights --dir " + dir);
+    r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 70);
     EXPECT_FALSE(r.err.empty());
 }
