@@ -6,6 +6,7 @@
 #include "constraints/area_info_file.h"
 #include "foundation/dates.h"
 #include "outlooks/outlook_priorities.h"
+#include "support/sample_statements.h"
 #include "support/temp_dir.h"
 
 #include <cstdint>
@@ -52,19 +53,7 @@ inline void WriteSmallSettings(const TempDir& dir, std::vector<std::string> area
 
 // January to March 2005 against the reference 1961-1990.
 inline ProbStatement JanMar(int code, std::int32_t lower, std::int32_t upper, std::int32_t p) {
-    ProbStatement s;
-    s.Code = static_cast<std::uint8_t>(code);
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.EndDay = 31;
-    s.EndMonth = 3;
-    s.YearOffset = 5;
-    s.RefBeginOffset = -39;
-    s.RefEndOffset = -10;
-    s.LowerQuantProb = lower;
-    s.UpperQuantProb = upper;
-    s.Probability = p;
-    return s;
+    return testing::JanMarStatement(code, lower, upper, p);
 }
 
 // CLIMOTLK.<area> with the statements at positions 1, 2, ... in use, in that order.

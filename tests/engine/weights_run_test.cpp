@@ -3,6 +3,7 @@
 #include "engine/definition_file.h"
 #include "engine/weights_run.h"
 #include "foundation/files.h"
+#include "support/sample_statements.h"
 #include "support/temp_dir.h"
 #include "testing_lines.h"
 
@@ -56,19 +57,7 @@ std::vector<std::int16_t> Years(int first, int last) {
 
 // January to March 2005 against the reference 1961-1990.
 ProbStatement Statement(int code, std::int32_t lower, std::int32_t upper, std::int32_t p) {
-    ProbStatement s;
-    s.Code = static_cast<std::uint8_t>(code);
-    s.StartDay = 1;
-    s.StartMonth = 1;
-    s.EndDay = 31;
-    s.EndMonth = 3;
-    s.YearOffset = 5;
-    s.RefBeginOffset = -39;
-    s.RefEndOffset = -10;
-    s.LowerQuantProb = lower;
-    s.UpperQuantProb = upper;
-    s.Probability = p;
-    return s;
+    return testing::JanMarStatement(code, lower, upper, p);
 }
 
 struct Study {
