@@ -4,7 +4,7 @@
 // as documented.
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
-#include "climate/simulation_settings.h"
+#include "modules/simulation/simulation_settings.h"
 #include "foundation/files.h"
 #include "seed_study.h"
 #include "support.h"

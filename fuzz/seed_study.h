@@ -12,7 +12,7 @@
 // so that both build configurations can use it.
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
-#include "climate/simulation_settings.h"
+#include "modules/simulation/simulation_settings.h"
 #include "constraints/area_info_file.h"
 #include "constraints/objective_events.h"
 #include "foundation/dates.h"

@@ -1,6 +1,6 @@
 // tessaret-cli example, calculate and weights, run as a user runs them.
 #include "engine/definition_file.h"
-#include "engine/small_study.h"
+#include "support/small_study.h"
 #include "foundation/files.h"
 #include "cli_run.h"
 #include "support/temp_dir.h"

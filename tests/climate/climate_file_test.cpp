@@ -1,7 +1,7 @@
 #include "climate/climate_file.h"
 #include "climate_fixtures.h"
 #include "foundation/files.h"
-#include "scripted_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 #include "engine/compute_weights.h"
 #include "engine/definition_file.h"
 #include "foundation/files.h"
-#include "small_study.h"
+#include "support/small_study.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/placement.h"
+#include "modules/common/placement.h"
 #include "support/temp_dir.h"
 
 namespace tessaret {

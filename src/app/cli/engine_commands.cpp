@@ -1,14 +1,14 @@
 // weights, calculate, example: the weights computation of the weights module,
 // without the desktop. The exit status is the engine's result code (0..8).
 #include "cli/commands.h"
-#include "engine/calculate_weights.h"
+#include "modules/weights/calculate_weights.h"
 #include "engine/compute_weights.h"
 #include "engine/engine_files.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
-#include "ui/zip_archive.h"
+#include "modules/common/zip_archive.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,0 +1,59 @@
+#pragma once
+// The dialogs of the outlooks module built from their models, so that the
+// desktop program supplies only the views: a view shows a model modally,
+// forwards the user's actions to it and returns whether OK closed it.
+//
+// API overview
+//   IOutlookViews        the views: pick box, the two tercile entry dialogs,
+//                        event dialog, agency choice and its check-box dialog
+//   TOutlooksDialogs     IOutlooksDialogs over those views; the user statements
+//                        and the priority dialog are passed on to `others`
+#include "modules/outlooks/agency_choice_models.h"
+#include "modules/outlooks/outlooks_module.h"
+#include "modules/outlooks/event_entry_models.h"
+#include "modules/outlooks/tercile_entry_models.h"
+
+namespace tessaret {
+
+class IOutlookViews : public ITercileEntryDialogs, public IAddOutlookDialog {
+public:
+    // The pick box has been opened (Open()); true on OK.
+    virtual bool RunPickBox(TTercilePickBoxModel& model) = 0;
+    virtual bool RunEventDialog(TEventDialogModel& model) = 0;
+    // Any button closes it; the window size is in/out.
+    virtual void RunAgencyChoice(TAgencyChoiceModel& model, int& width, int& height) = 0;
+};
+
+class TOutlooksDialogs : public IOutlooksDialogs {
+public:
+    TOutlooksDialogs(IMessageBox& messages, IOutlookViews& views, IOutlooksDialogs& others)
+        : messages_(messages), views_(views), others_(others) {}
+
+    bool MonthlyOutlooks(KindSlots& slots, EntryMode mode, std::int32_t lower, std::int32_t upper,
+                         const ReferencePeriod& years, const OutlookDate& date) override;
+    bool DayOutlook(KindSlots& slots, EntryMode mode, int period, std::int32_t lower,
+                    std::int32_t upper, const ReferencePeriod& years,
+                    const OutlookDate& date) override;
+    bool MostProbableEvent(EventDialog dialog, KindSlots& slots, const OutlookDate& date,
+                           const ReferenceSettings& settings, bool& equations) override;
+    bool AgencyOutlooks(AgencyChoice& choice, int& width, int& height) override;
+
+    bool UserStatements(KindSlots& statements, int count, int minimumPeriod) override {
+        return others_.UserStatements(statements, count, minimumPeriod);
+    }
+    bool Priorities(const ConstraintSet& constraints, const AgencyChoice& choice,
+                    PositionPriorities& priorities, const PositionFlags& changed, bool defaultMode,
+                    bool& equations, int& width, int& height) override {
+        return others_.Priorities(constraints, choice, priorities, changed, defaultMode, equations,
+                                  width, height);
+    }
+
+private:
+    bool RunPickBox(TTercilePickBoxModel& box);
+
+    IMessageBox& messages_;
+    IOutlookViews& views_;
+    IOutlooksDialogs& others_;
+};
+
+} // namespace tessaret

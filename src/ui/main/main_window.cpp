@@ -1,0 +1,370 @@
+#include "ui/main/main_window.h"
+
+#include "climate/study_summary.h"
+#include "foundation/files.h"
+#include "foundation/fixed_point.h"
+#include "ui/common/selection_dialogs.h"
+#include "ui/simulation/simulation_dlg.h"
+#include "modules/common/zip_archive.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tessaret::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kCaptionWidth = 153;
+const char* const kRowCaptions[6] = {
+    "Current Directory:",     "Current Applications:", "Forecast Start Date:",
+    "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
+
+std::string CurrentDirectory() {
+    std::error_code ec;
+    const fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+bool ChangeDirectory(const fs::path& dir) {
+    if (dir.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    fs::current_path(dir, ec);
+    return !ec;
+}
+
+std::string WithTrailingSlash(const std::string& dir) {
+    return !dir.empty() && dir.back() == '/' ? dir : dir + "/";
+}
+
+int RowHeight(const QWidget* w) {
+    return std::max(16, w->fontMetrics().height() + 2);
+}
+} // namespace
+
+TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
+    : QMainWindow(parent), paths_(std::move(paths)), owner_(profile_, this) {
+    WaitCursor wait;
+    setObjectName("MainWindow");
+    setWindowTitle(kMainTitle);
+    BuildMenus();
+    BuildPanels();
+    centralWidget()->setCursor(Qt::PointingHandCursor);
+
+    // The program directory first; then the study the user worked in last,
+    // when it still exists.
+    ChangeDirectory(paths_.dataDir);
+    profile_.FileName = paths_.IniPath("ROZUZIZA.INI");
+    profile_.Section = "main";
+    profile_.Entry = "ApplicationDirectory";
+    profile_.DefaultText = "";
+    ChangeDirectory(profile_.Text());
+    SetDigits(3);
+    profile_.Section = "main";
+    profile_.Entry = "SmallSignBoolean";
+    profile_.DefaultText = "true";
+    const bool small = profile_.State();
+    UseSmallSymbolsItem->setChecked(small);
+    SetSmallSymbolsShown(small);
+
+    lastPlace_ = ReadWindowPlace(profile_, "MainWindowLoc", "W", "H", WindowPlace{0, 0, 461, 168});
+    move(lastPlace_.x, lastPlace_.y);
+    resize(std::max(200, lastPlace_.w), std::max(120, lastPlace_.h));
+    SetScreenMetrics(TakeScreenMetrics());
+    owner_.ForgetPairs();
+    Refresh();
+    placeReady_ = true;
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::BuildMenus() {
+    QMenu* application = menuBar()->addMenu("&Application");
+    SetDirectoryItem =
+        application->addAction("&Set Directory...", this, &TMainWindow::SetDirectoryClick);
+    SetUpExampleItem =
+        application->addAction("Set Up &Example...", this, &TMainWindow::SetUpExampleClick);
+    UseSmallSymbolsItem =
+        application->addAction("&Use Small Symbols", this, &TMainWindow::UseSmallSymbolsClick);
+    UseSmallSymbolsItem->setCheckable(true);
+    application->addSeparator();
+    QuitItem = application->addAction("&Quit", this, &QWidget::close);
+    QuitItem->setShortcut(QKeySequence("Alt+X"));
+    QMenu* modules = menuBar()->addMenu("&Modules");
+    OutlooksItem = modules->addAction("&Outlooks", this, &TMainWindow::OutlooksClick);
+    SimulationsItem = modules->addAction("&Simulations", this, &TMainWindow::SimulationsClick);
+    WeightsItem = modules->addAction("&Weights", this, &TMainWindow::WeightsClick);
+    QMenu* help = menuBar()->addMenu("&Help");
+    InstructionsItem = help->addAction("&Instructions...", this, &TMainWindow::InstructionsClick);
+    UnZipCreditsItem = help->addAction("&UnZip Credits", this, &TMainWindow::UnZipCreditsClick);
+    AboutItem = help->addAction("&About...", this, &TMainWindow::AboutClick);
+}
+
+void TMainWindow::BuildPanels() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* top = new QWidget(central);
+    auto* buttons = new QHBoxLayout(top);
+    buttons->setContentsMargins(4, 3, 4, 3);
+    buttons->setSpacing(6);
+    auto makeButton = [&](const char* text, const char* hint, void (TMainWindow::*slot)()) {
+        auto* b = new QPushButton(text, top);
+        b->setMinimumSize(100, 24);
+        b->setToolTip(hint);
+        b->setAccessibleName(QString(text).remove('&'));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+        return b;
+    };
+    OutlooksBtn =
+        makeButton("&Outlooks", "enter meteorology outlooks", &TMainWindow::OutlooksClick);
+    SimulationsBtn = makeButton("&Simulations", "set derivative outlook parameters",
+                                &TMainWindow::SimulationsClick);
+    WeightsBtn = makeButton("&Weights", "compute derivative weights", &TMainWindow::WeightsClick);
+    buttons->addStretch(1);
+    column->addWidget(top);
+
+    Pane = new QWidget(central);
+    Pane->setObjectName("Pane");
+    Pane->setAutoFillBackground(true);
+    QPalette pal = Pane->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    Pane->setPalette(pal);
+    Pane->installEventFilter(this);
+    const int row = RowHeight(Pane);
+    for (int i = 0; i < 6; ++i) {
+        RowCaptions[i] = new QLabel(kRowCaptions[i], Pane);
+        RowCaptions[i]->setGeometry(8, 4 + i * row, kCaptionWidth, row);
+        RowValues[i] = new QLabel(Pane);
+        RowValues[i]->setObjectName(QString("Value%1").arg(i + 1));
+        RowValues[i]->setTextFormat(Qt::PlainText);
+        RowValues[i]->setGeometry(8 + kCaptionWidth, 4 + i * row, 2000, row);
+        RowCaptions[i]->installEventFilter(this);
+        RowValues[i]->installEventFilter(this);
+    }
+    Pane->setMinimumHeight(8 + 6 * row);
+    column->addWidget(Pane, 1);
+    setCentralWidget(central);
+    setWindowIcon(QApplication::windowIcon());
+}
+
+void TMainWindow::Refresh() {
+    const std::string dir = CurrentDirectory();
+    profile_.Section = "main";
+    profile_.Entry = "ApplicationDirectory";
+    profile_.SetText(dir);
+    summaryReadable_ = false;
+    summary_ = SimulateFileContents{};
+    try {
+        summaryReadable_ = ReadSimulateFile(dir, summary_);
+    } catch (const std::exception&) {
+        summaryReadable_ = false; // a damaged file reads as no settings at all
+    }
+    instructionIsError_ = !summaryReadable_;
+    instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
+    RefreshPane();
+    setWindowTitle(QStr(std::string(kMainTitle) + " - [" + WithTrailingSlash(ToLower(dir)) + "]"));
+}
+
+void TMainWindow::RefreshPane() {
+    const auto rows = StudySummaryRows(CurrentDirectory(), summaryReadable_ ? &summary_ : nullptr);
+    for (std::size_t i = 0; i < RowValues.size(); ++i) {
+        const bool shown = i < rows.size();
+        RowCaptions[i]->setVisible(shown);
+        RowValues[i]->setVisible(shown);
+        RowValues[i]->setText(shown ? QStr(rows[i].value) : QString());
+    }
+}
+
+int TMainWindow::Message(const std::string& key, const std::string& caption,
+                         const std::string& text, Symbol symbol, int buttons) {
+    QtMessageBox box(owner_);
+    return box.Show(key, caption, text, symbol, buttons);
+}
+
+void TMainWindow::SetDirectoryClick() {
+    if (SelectDirectory(owner_, "ChngDirDlgLoc", "EntrDirDlgLoc")) {
+        Refresh();
+    }
+}
+
+void TMainWindow::UseSmallSymbolsClick() {
+    const bool small = UseSmallSymbolsItem->isChecked();
+    SetSmallSymbolsShown(small);
+    profile_.Section = "main";
+    profile_.Entry = "SmallSignBoolean";
+    profile_.SetState(small);
+}
+
+void TMainWindow::SetUpExampleClick() {
+    const std::string remembered = CurrentDirectory();
+    const fs::path folder = paths_.dataDir / "EXAMPLES DATA";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        Message("InformationDlgLoc", "No Directory",
+                "Cannot find " + folder.string() + " directory.", Symbol::Exclamation);
+        ChangeDirectory(remembered);
+        return;
+    }
+    // The archives, named without ".ZIP", in character order.
+    std::vector<std::pair<std::string, std::string>> archives; // shown name, file name
+    for (const std::string& file : ListMatching(folder, "*.ZIP")) {
+        if (archives.size() >= 100) {
+            break;
+        }
+        if (file.size() >= 5) {
+            archives.emplace_back(file.substr(0, file.size() - 4), file);
+        }
+    }
+    std::sort(archives.begin(), archives.end());
+    std::vector<std::string> names;
+    int width = 1;
+    for (const auto& a : archives) {
+        names.push_back(a.first);
+        width = std::max(width, static_cast<int>(a.first.size()));
+    }
+    const int choice = PickAnExample(owner_, "PickAZIPDlgLoc", names, width);
+    ChangeDirectory(remembered);
+    if (choice < 1 || choice > static_cast<int>(archives.size())) {
+        return;
+    }
+    const fs::path archive = folder / archives[choice - 1].second;
+    const int entries = CountZipEntries(archive);
+    if (entries == 0) {
+        Message("InformationDlgLoc", "No Files", "No files in " + archive.string(),
+                Symbol::Exclamation);
+        return;
+    }
+    const fs::path target = paths_.dataDir / "EXAMPLE";
+    ZipExtraction result;
+    {
+        WaitCursor wait;
+        // Never follow a link out of the example folder: what is deleted
+        // below must lie inside it.
+        if (fs::is_symlink(target, ec)) {
+            Message("InformationDlgLoc", "No Directory",
+                    "Cannot use " + target.string() + " directory.", Symbol::StopHand);
+            return;
+        }
+        fs::create_directories(target, ec);
+        if (!fs::is_directory(target, ec)) {
+            Message("InformationDlgLoc", "No Directory",
+                    "Cannot find " + target.string() + " directory.", Symbol::Exclamation);
+            return;
+        }
+        for (const auto& entry : fs::directory_iterator(target, ec)) {
+            std::error_code removeError;
+            fs::remove_all(entry.path(), removeError);
+        }
+        result = ExtractZip(archive, target);
+    }
+    const int n = result.extracted;
+    const std::string count = std::to_string(n) + " file" + (n == 1 ? "" : "s") +
+                              " extracted into subdirectory \"EXAMPLE.\"";
+    if (result.failed > 0) {
+        // A damaged archive is not a successful set-up: say so, and stay in
+        // the study the user was working in.
+        Message("InformationDlgLoc", "Unsuccessful Example Set Up",
+                count + "\r" + std::to_string(result.failed) + " entries of " + archive.string() +
+                    " could not be extracted.",
+                Symbol::StopHand);
+        return;
+    }
+    Message("InformationDlgLoc", "Successful Example Set Up", count, Symbol::Information);
+    ChangeDirectory(target);
+    Refresh();
+}
+
+void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& module) {
+    Message(key, "Module Not Available",
+            "The " + module + " module is not part of this version of Riraduziri Tessaret yet.",
+            Symbol::Information);
+}
+
+void TMainWindow::OutlooksClick() {
+    ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks");
+}
+
+void TMainWindow::SimulationsClick() {
+    RunSimulationModule(owner_, paths_.configDir);
+    Refresh();
+}
+
+void TMainWindow::WeightsClick() {
+    ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights");
+}
+
+void TMainWindow::InstructionsClick() {
+    Message("InstructionsDlgLoc", instructionIsError_ ? "Application Error" : "Instructions",
+            instruction_, Symbol::Information);
+}
+
+void TMainWindow::UnZipCreditsClick() {
+    Message(
+        "ZipMessageDlgLoc", "UnZip Software Credits",
+        "The example archives are read with libzip, a C library for reading, creating and "
+        "modifying zip "
+        "archives, by Dieter Baron and Thomas Klausner, published under a three-clause BSD "
+        "licence.\r\r"
+        "Its source is published at https://libzip.org/ and https://github.com/nih-at/libzip; the "
+        "decompression itself is done by zlib (https://zlib.net/).",
+        Symbol::Information);
+}
+
+void TMainWindow::AboutClick() {
+    const std::string where = paths_.fallback
+                                  ? "Settings are kept in " + paths_.configDir.string() +
+                                        ", examples in " + paths_.dataDir.string() +
+                                        " (the program's directory cannot be written)."
+                                  : "Settings and examples are kept in the program's directory " +
+                                        paths_.configDir.string() + ".";
+    Message("AboutMessageDlgLoc", "About Riraduziri Tessaret",
+            "Riraduziri Tessaret: weights for ensemble forecasts from historical "
+            "weather.\r\rVersion 0.1.0\r"
+            "Made by the Tessaret developers.\r\r" +
+                where,
+            Symbol::Agency);
+}
+
+void TMainWindow::WritePlace() {
+    if (!placeReady_ || windowState() != Qt::WindowNoState || !isVisible()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    WriteWindowPlace(profile_, "MainWindowLoc", "W", "H",
+                     WindowPlace{frame.x(), frame.y(), width(), height()}, lastPlace_);
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    WritePlace();
+}
+
+void TMainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    WritePlace();
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched != nullptr &&
+        (watched == Pane || watched->parent() == Pane)) {
+        SetDirectoryClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tessaret::ui
