@@ -4,8 +4,8 @@
 // as documented.
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
-#include "modules/simulation/simulation_settings.h"
 #include "foundation/files.h"
+#include "modules/simulation/simulation_settings.h"
 #include "seed_study.h"
 #include "support.h"
 

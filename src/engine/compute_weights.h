@@ -27,8 +27,8 @@
 namespace tessaret {
 
 struct ComputeOptions {
-    bool samplesWanted = false;       // write Samples.$$$
-    std::int32_t maxOptima = 1000;    // MaxOptima of the linear-programming search
+    bool samplesWanted = false;        // write Samples.$$$
+    std::int32_t maxOptima = 1000;     // MaxOptima of the linear-programming search
     std::int32_t maxSolutions = 10000; // MaxSolutions of the linear-programming search
 };
 
@@ -38,7 +38,8 @@ struct ComputeResult {
     std::int32_t optimaAveraged = 0;    // linear programming; 0 for least squares
     int usedCount = 0;                  // constraints in the final solution
     int definedCount = 0;               // constraints in the definition file
-    std::vector<int> failedMembers;     // code 8 only: slots of the failed groups' members, in row order
+    std::vector<int>
+        failedMembers; // code 8 only: slots of the failed groups' members, in row order
 };
 
 ComputeResult ComputeWeights(const std::filesystem::path& studyDir, const ComputeOptions& options);

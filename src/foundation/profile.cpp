@@ -1,10 +1,10 @@
 #include "foundation/profile.h"
 
-#include <SimpleIni.h>
-#include <filesystem>
-
 #include "foundation/files.h"
 #include "foundation/numbers.h"
+
+#include <SimpleIni.h>
+#include <filesystem>
 
 namespace tessaret {
 
@@ -49,7 +49,8 @@ bool TProfile::SetText(const std::string& value) {
     }
     CSimpleIniA ini;
     Configure(ini);
-    std::filesystem::path path = FindCaseInsensitive(FileName).value_or(std::filesystem::path(FileName));
+    std::filesystem::path path =
+        FindCaseInsensitive(FileName).value_or(std::filesystem::path(FileName));
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         if (ini.LoadFile(path.c_str()) < 0) {
@@ -83,7 +84,9 @@ bool TProfile::State() const {
     return u == "TRUE" || u == "YES" || t == "1";
 }
 
-bool TProfile::SetState(bool value) { return SetText(value ? "True" : "False"); }
+bool TProfile::SetState(bool value) {
+    return SetText(value ? "True" : "False");
+}
 
 std::int32_t TProfile::Value() const {
     std::int32_t v = 0;
@@ -93,7 +96,9 @@ std::int32_t TProfile::Value() const {
     return State() ? 1 : 0;
 }
 
-bool TProfile::SetValue(std::int32_t value) { return SetText(std::to_string(value)); }
+bool TProfile::SetValue(std::int32_t value) {
+    return SetText(std::to_string(value));
+}
 
 std::string TProfile::PathIn(const std::string& directory, const std::string& fileName) {
     if (directory.empty() || directory.back() == '/') {

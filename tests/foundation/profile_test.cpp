@@ -1,9 +1,8 @@
 #include "foundation/profile.h"
-
-#include <gtest/gtest.h>
-
 #include "modules/common/placement.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 namespace tessaret {
 namespace {
@@ -50,8 +49,9 @@ TEST(Profile, ReadingRules) {
 
 TEST(Profile, WritesKeepUnrelatedContent) {
     TempDir dir;
-    dir.Write("rozuziza.ini",
-              "; kept comment\r\n[Hand]\r\nPath=C:\\STUDY\\A,B\r\nZ=1\r\n[main]\r\nApplicationDirectory=/old\r\n");
+    dir.Write("rozuziza.ini", "; kept "
+                              "comment\r\n[Hand]\r\nPath=C:\\STUDY\\A,B\r\nZ=1\r\n[main]"
+                              "\r\nApplicationDirectory=/old\r\n");
     auto p = At(dir, "main", "ApplicationDirectory");
     ASSERT_TRUE(p.SetText("/new/study"));
     p.Section = "locations";
@@ -106,7 +106,8 @@ TEST(Placement, CascadeDefaultsAndRemember) {
     EXPECT_EQ(At(dir, "locations", "ChngDirDlgLocX").Value(), 300);
     EXPECT_EQ(dir.Read("ROZUZIZA.INI").find("ChngDirDlgLocY"), std::string::npos);
     PositionPair fresh;
-    Rect again = PlaceDialog(p, Rect{0, 0, 461, 168}, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc", fresh, screen);
+    Rect again = PlaceDialog(p, Rect{0, 0, 461, 168}, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc",
+                             fresh, screen);
     EXPECT_EQ(again.left, 300);
     EXPECT_EQ(again.top, 30);
 }

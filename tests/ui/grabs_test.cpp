@@ -3,11 +3,11 @@
 #include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
 #include "support/temp_dir.h"
-#include "ui/main/main_window.h"
+#include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/main/main_window.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "support/ui_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>

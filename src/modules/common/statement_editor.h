@@ -21,8 +21,8 @@
 //   TUserStatementsList                 TDefUsrProbConstraintsDlg: the user statements with a
 //                                       tick each; RowsPerColumn / ClientSize / RowCaption /
 //                                       NumberText / Click(row, ticked) / Cancel
-#include "modules/common/statement_limits.h"
 #include "foundation/interaction.h"
+#include "modules/common/statement_limits.h"
 #include "outlooks/prob_statement.h"
 
 #include <array>

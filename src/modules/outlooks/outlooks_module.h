@@ -24,13 +24,13 @@
 // dialog are reached through IOutlooksDialogs; messages and the small
 // selection dialogs through IMessageBox and IChoiceDialogs. Every study file
 // lives in studyDir; OUTLOOKS.INI in programDir.
-#include "modules/outlooks/outlook_pane_texts.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/profile.h"
 #include "modules/outlooks/event_entry_rules.h"
-#include "outlooks/outlook_defaults.h"
 #include "modules/outlooks/outlook_entry_rules.h"
+#include "modules/outlooks/outlook_pane_texts.h"
+#include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_kinds.h"
 #include "outlooks/outlook_priorities.h"
 

@@ -28,12 +28,12 @@
 //
 // Dialog position keys, all level 1 relative to this window: see the
 // constants below.
-#include "modules/simulation/simulation_settings.h"
 #include "climate/study_summary.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/placement.h"
+#include "modules/simulation/simulation_settings.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -28,12 +28,12 @@
 // IWeightsModuleDialogs, so tests script every answer.
 #include "constraints/constraint_groups.h"
 #include "constraints/objective_events.h"
-#include "modules/common/statement_limits.h"
-#include "modules/weights/calculate_weights.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/placement.h"
+#include "modules/common/statement_limits.h"
+#include "modules/weights/calculate_weights.h"
 #include "outlooks/outlook_kinds.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
-#include "modules/weights/calculate_weights.h"
 #include "foundation/files.h"
+#include "modules/weights/calculate_weights.h"
 
 #include <algorithm>
 

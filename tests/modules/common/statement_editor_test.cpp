@@ -1,8 +1,8 @@
-#include "support/scripted_dialogs.h"
-#include "modules/common/statement_editor.h"
 #include "foundation/fixed_point.h"
-#include "support/scripted_editing.h"
+#include "modules/common/statement_editor.h"
 #include "support/sample_statements.h"
+#include "support/scripted_dialogs.h"
+#include "support/scripted_editing.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Calculate Weights without its window: from the saved study to the messages.
 #include "constraints/mixed_areas_file.h"
-#include "modules/weights/calculate_weights.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
-#include "support/small_study.h"
+#include "modules/weights/calculate_weights.h"
 #include "support/scripted_ui.h"
+#include "support/small_study.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "support/scripted_dialogs.h"
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
-#include "modules/weights/weights_module.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
-#include "support/small_study.h"
+#include "modules/weights/weights_module.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/fixed_point.h"
 #include "support/temp_dir.h"
-#include "ui/common/selection_dialogs.h"
 #include "support/ui_test_support.h"
+#include "ui/common/selection_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
