@@ -1,7 +1,7 @@
-#include "../../climate/climate_fixtures.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
 #include "modules/simulation/simulation_module.h"
+#include "support/climate_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

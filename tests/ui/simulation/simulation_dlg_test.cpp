@@ -1,5 +1,5 @@
-#include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
+#include "support/climate_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
