@@ -233,19 +233,7 @@ std::vector<WeightsMenu> TMixedOutlooksModule::Menus() const {
 }
 
 WeightsMenuItem TMixedOutlooksModule::Item(WeightsCommand command) const {
-    for (const WeightsMenu& menu : Menus()) {
-        for (const WeightsMenuItem& item : menu.items) {
-            if (item.command == command) {
-                return item;
-            }
-            for (const WeightsMenuItem& child : item.children) {
-                if (child.command == command) {
-                    return child;
-                }
-            }
-        }
-    }
-    return {};
+    return MenuItemOf(Menus(), command);
 }
 
 void TMixedOutlooksModule::StoreMethodFlags() {
