@@ -68,6 +68,7 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
                                     IPriorityOrdering& ordering, IMessageBox& messages) {
     CalculationOutcome out;
     RecordingBox box(messages, out.Shown);
+    out.Result.code = WeightsRunCode::EquationsNotSetUp;
     if (settings.LinearProgramming) {
         int designated = 0;
         for (int e = 1; e <= kEventEntryCount; ++e) {
@@ -79,6 +80,7 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
             box.Note(text);
             box.Show("ObjctvFunctionErrMsgDlgLoc", "Linear Programming Error", text,
                      Symbol::Information, Buttons::OK);
+            out.Result.code = WeightsRunCode::InvalidObjectiveEvents;
             return out;
         }
     }
@@ -145,12 +147,12 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
         box.Note(message);
         ShowKindMessage(box, message);
     }
-    if (out.Result.code == 0 || out.Result.code == 7) {
+    if (HasWeights(out.Result.code)) {
         const std::string report = ConstraintReport(out.Result.usedCount, out.Result.definedCount);
         box.Note(report);
         ShowKindMessage(box, report);
     }
-    if (out.Result.code == 8) {
+    if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         out.FailedRanks = out.Result.failedMembers;
         ConstraintGroups again;
         Prioritise(study, out.FailedRanks, settings.Parametric, ordering, box, again);

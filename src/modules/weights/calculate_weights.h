@@ -102,8 +102,11 @@ public:
 };
 
 struct CalculationOutcome {
-    bool EngineRun = false;         // false: stopped before the definition files
-    ComputeResult Result;           // when EngineRun
+    bool EngineRun = false; // false: stopped before the definition files
+    // The engine's result; when stopped before the engine, the code the engine
+    // gives for the same fault: no single objective event (6) or no constraint
+    // to rank (1).
+    ComputeResult Result;
     std::vector<int> FailedRanks;   // code 8: ranked numbers of the failed members
     std::vector<std::string> Shown; // every message shown, kind letter first
 };
