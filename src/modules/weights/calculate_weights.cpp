@@ -63,9 +63,9 @@ void RemoveDefinitionFiles(const std::filesystem::path& dir, bool keepReadable) 
 
 } // namespace
 
-CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
-                                    const CalculationSettings& settings,
-                                    IPriorityOrdering& ordering, IMessageBox& messages) {
+CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy& study,
+                                  const CalculationSettings& settings, IPriorityOrdering& ordering,
+                                  IMessageBox& messages) {
     CalculationOutcome out;
     RecordingBox box(messages, out.Shown);
     out.Result.code = WeightsRunCode::EquationsNotSetUp;
@@ -141,7 +141,16 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
     out.Result = ComputeWeights(dir, options);
     out.EngineRun = true;
     RemoveDefinitionFiles(dir, settings.KeepDefinition);
+    if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
+        out.FailedRanks = out.Result.failedMembers;
+    }
+    return out;
+}
 
+void ReportCalculation(WeightsStudy& study, const CalculationSettings& settings,
+                       CalculationOutcome& out, IPriorityOrdering& ordering,
+                       IMessageBox& messages) {
+    RecordingBox box(messages, out.Shown);
     const std::string message = ResultMessage(out.Result, settings);
     if (!message.empty()) {
         box.Note(message);
@@ -153,9 +162,17 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
         ShowKindMessage(box, report);
     }
     if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
-        out.FailedRanks = out.Result.failedMembers;
         ConstraintGroups again;
         Prioritise(study, out.FailedRanks, settings.Parametric, ordering, box, again);
+    }
+}
+
+CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
+                                    const CalculationSettings& settings,
+                                    IPriorityOrdering& ordering, IMessageBox& messages) {
+    CalculationOutcome out = RunCalculation(dir, study, settings, ordering, messages);
+    if (out.EngineRun) {
+        ReportCalculation(study, settings, out, ordering, messages);
     }
     return out;
 }

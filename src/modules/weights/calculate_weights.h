@@ -119,6 +119,17 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
                                     const CalculationSettings& settings,
                                     IPriorityOrdering& ordering, IMessageBox& box);
 
+// The two halves of CalculateWeights, for a window that comes back between
+// them: the run (LP objective check, prioritise step, definition files, run,
+// clean-up) and, once the engine has run, its report (result message,
+// constraint report and, for code 8, the priority dialog again with the
+// failed members).
+CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy& study,
+                                  const CalculationSettings& settings, IPriorityOrdering& ordering,
+                                  IMessageBox& box);
+void ReportCalculation(WeightsStudy& study, const CalculationSettings& settings,
+                       CalculationOutcome& outcome, IPriorityOrdering& ordering, IMessageBox& box);
+
 // The message of a result code, kind letter first; empty for 0.
 std::string ResultMessage(const ComputeResult& result, const CalculationSettings& settings);
 // The constraint report of codes 0 and 7, kind letter "n" first.

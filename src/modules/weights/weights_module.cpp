@@ -506,7 +506,8 @@ void TMixedOutlooksModule::ToggleOutput(bool samples) {
 
 void TMixedOutlooksModule::Calculate() {
     // The window shrinks to its caption while the engine runs and comes back
-    // whatever happens, an exception of the engine included.
+    // whatever happens, an exception of the engine included; the results are
+    // reported over the whole window.
     struct Restore {
         TMixedOutlooksModule& m;
         ~Restore() {
@@ -518,17 +519,18 @@ void TMixedOutlooksModule::Calculate() {
     display_.ShowComputing(true);
     const std::string kept = message_;
     CalculationOutcome outcome;
+    OrderingThroughDialog ordering(dialogs_, priorityFrame_);
+    const PriorityDialogFrame before = priorityFrame_;
     {
         Restore restore{*this};
-        OrderingThroughDialog ordering(dialogs_, priorityFrame_);
-        const PriorityDialogFrame before = priorityFrame_;
-        outcome = CalculateWeights(studyDir_, study_, settings_, ordering, messages_);
-        NoteRanked(ordering.Ranked());
-        StorePriorityFrame(before);
+        outcome = RunCalculation(studyDir_, study_, settings_, ordering, messages_);
     }
     if (outcome.EngineRun) {
         quitFlag_ = false;
+        ReportCalculation(study_, settings_, outcome, ordering, messages_);
     }
+    NoteRanked(ordering.Ranked());
+    StorePriorityFrame(before);
     message_ = kept;
 }
 
