@@ -1,4 +1,4 @@
-#include "modules/common/priority_dialogs.h"
+#include "modules/weights/mixed_priority_dialog.h"
 #include "support/sample_statements.h"
 #include "support/scripted_ui.h"
 
