@@ -3,6 +3,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
+#include "ui/common/owner_fixture.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/statement_dialogs.h"
 
@@ -199,17 +200,12 @@ TEST(StatementEditorDialog, OkIsRefusedWithTheFocusOnTheFirstProblem) {
     EXPECT_NE(e.dlg.result(), QDialog::Accepted);
 }
 
-struct OwnerFixture {
-    QApplication& app = App();
-    testing::TempDir dir;
-    TProfile profile;
-    QWidget window;
-    DialogOwner owner{profile, &window};
-    OwnerFixture() {
-        profile.FileName = (dir / "OWNER.INI").string();
-        window.setGeometry(50, 50, 400, 200);
-        window.show();
-    }
+using testing::OwnerFixture;
+OwnerFixture() {
+    profile.FileName = (dir / "OWNER.INI").string();
+    window.setGeometry(50, 50, 400, 200);
+    window.show();
+}
 };
 
 TEST(StatementEditorDialog, EventModeNeedsAnAreaFromTheApplicationChoice) {
