@@ -30,12 +30,6 @@ void Type(QLineEdit* edit, const QString& text) {
 }
 
 using testing::OwnerFixture;
-OwnerFixture() {
-    profile.FileName = (dir / "OWNER.INI").string();
-    window.setGeometry(50, 50, 400, 200);
-    window.show();
-}
-};
 
 TEST(SelectionDialogs, DateEntryHonoursFieldsCalendarRangeAndHalfMonths) {
     App();

@@ -201,12 +201,6 @@ TEST(StatementEditorDialog, OkIsRefusedWithTheFocusOnTheFirstProblem) {
 }
 
 using testing::OwnerFixture;
-OwnerFixture() {
-    profile.FileName = (dir / "OWNER.INI").string();
-    window.setGeometry(50, 50, 400, 200);
-    window.show();
-}
-};
 
 TEST(StatementEditorDialog, EventModeNeedsAnAreaFromTheApplicationChoice) {
     OwnerFixture f;
