@@ -71,6 +71,51 @@ TEST(Profile, WritesKeepUnrelatedContent) {
     EXPECT_EQ(At(dir, "locations", "MainWindowLocX").Value(), 17);
 }
 
+// A rewrite changes the key it sets and nothing else: the spacing, blank
+// lines and spelling of every other line stay byte for byte.
+TEST(Profile, RewriteChangesOnlyTheKeyItSets) {
+    const std::string hand = "; settings kept by hand\r\n"
+                             "[main]\r\n"
+                             "C= 12\r\n"
+                             "Name = two  words \r\n"
+                             "Path=C:\\STUDY\\A,B\r\n"
+                             "[locations]\r\n"
+                             "MainWindowLocX=5\r\n"
+                             "\r\n"
+                             "[other]\r\n"
+                             "K=v\r\n";
+    const struct {
+        const char* section;
+        const char* entry;
+        const char* value;
+        std::string expected;
+    } cases[] = {
+        {"locations", "MainWindowLocX", "17",
+         "; settings kept by hand\r\n[main]\r\nC= 12\r\nName = two  words \r\n"
+         "Path=C:\\STUDY\\A,B\r\n[locations]\r\nMainWindowLocX=17\r\n\r\n[other]\r\nK=v\r\n"},
+        {"MAIN", "c", "13",
+         "; settings kept by hand\r\n[main]\r\nC=13\r\nName = two  words \r\n"
+         "Path=C:\\STUDY\\A,B\r\n[locations]\r\nMainWindowLocX=5\r\n\r\n[other]\r\nK=v\r\n"},
+        {"locations", "MainWindowLocY", "9",
+         "; settings kept by hand\r\n[main]\r\nC= 12\r\nName = two  words \r\n"
+         "Path=C:\\STUDY\\A,B\r\n[locations]\r\nMainWindowLocX=5\r\nMainWindowLocY=9\r\n\r\n"
+         "[other]\r\nK=v\r\n"},
+        {"new", "Flag", "True", hand + "[new]\r\nFlag=True\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("ROZUZIZA.INI", hand);
+        auto p = At(dir, c.section, c.entry);
+        ASSERT_TRUE(p.SetText(c.value)) << c.entry;
+        EXPECT_EQ(dir.Read("ROZUZIZA.INI"), c.expected) << c.entry;
+        EXPECT_EQ(p.Text(), c.value) << c.entry;
+    }
+    // a new file holds the one key
+    TempDir dir;
+    ASSERT_TRUE(At(dir, "main", "SmallSignBoolean").SetState(false));
+    EXPECT_EQ(dir.Read("ROZUZIZA.INI"), "[main]\r\nSmallSignBoolean=False\r\n");
+}
+
 TEST(Profile, FailedWriteChangesNothing) {
     TempDir dir;
     TProfile p;

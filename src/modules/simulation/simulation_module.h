@@ -32,6 +32,7 @@
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/profile.h"
+#include "modules/common/module_menu.h"
 #include "modules/common/placement.h"
 #include "modules/simulation/simulation_settings.h"
 
@@ -61,19 +62,8 @@ enum class SimulationCommand : std::uint8_t {
     None, // a submenu
 };
 
-struct SimulationMenuItem {
-    SimulationCommand command = SimulationCommand::None;
-    std::string caption;
-    bool enabled = true;
-    bool checked = false;
-    std::string shortcut;                     // "Alt+X" or empty
-    std::vector<SimulationMenuItem> children; // items of a submenu
-};
-
-struct SimulationMenu {
-    std::string caption;
-    std::vector<SimulationMenuItem> items;
-};
+using SimulationMenuItem = ModuleMenuItem<SimulationCommand>;
+using SimulationMenu = ModuleMenu<SimulationCommand>;
 
 class TSimulationModule {
 public:
