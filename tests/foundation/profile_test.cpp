@@ -110,6 +110,13 @@ TEST(Profile, RewriteChangesOnlyTheKeyItSets) {
         EXPECT_EQ(dir.Read("ROZUZIZA.INI"), c.expected) << c.entry;
         EXPECT_EQ(p.Text(), c.value) << c.entry;
     }
+    // a lone CR ends a line for the reader, so it ends one for the writer too
+    TempDir lone;
+    lone.Write("ROZUZIZA.INI", "[main]\r\nC=1\r[other]\r\nC=2\r\n");
+    ASSERT_TRUE(At(lone, "main", "C").SetText("3"));
+    EXPECT_EQ(lone.Read("ROZUZIZA.INI"), "[main]\r\nC=3\r[other]\r\nC=2\r\n");
+    EXPECT_EQ(At(lone, "other", "C").Text(), "2");
+
     // a new file holds the one key
     TempDir dir;
     ASSERT_TRUE(At(dir, "main", "SmallSignBoolean").SetState(false));
