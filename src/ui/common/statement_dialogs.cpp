@@ -24,16 +24,6 @@ constexpr std::size_t Index(EditorField f) {
     return static_cast<std::size_t>(f);
 }
 
-// Runs a handler of a user action; a fault inside it ends in the
-// internal-error box instead of crossing the event loop.
-template <typename F> void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowInternalError(e.what());
-    }
-}
-
 void Highlight(QLabel* label, bool on) {
     label->setAutoFillBackground(on);
     QPalette pal = label->parentWidget()->palette();

@@ -3,9 +3,9 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "modules/common/zip_archive.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "modules/common/zip_archive.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The program's shell: keeps the application directory, shows a summary of
 // the study's simulation settings, opens the modules and sets up examples.
 #include "climate/simulate_file.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/placement.h"
 #include "ui/common/message_box.h"
 #include "ui/common/program_paths.h"
 #include "ui/common/ui_common.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The simulation settings module window: the menus, the pane and the window
 // place of the module model, which does all the deciding.
-#include "modules/simulation/simulation_module.h"
 #include "foundation/profile.h"
+#include "modules/simulation/simulation_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
