@@ -48,16 +48,6 @@ int ShowMessageBox(TCstmMssgDlg& box, const std::string& caption, const std::str
 // "Internal Error" with OK and the stop hand, without owner or placement.
 void ShowInternalError(const std::string& text);
 
-// Runs the handler of a user action; a fault inside it ends in the
-// internal-error box instead of crossing the event loop.
-template <typename F> void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowInternalError(e.what());
-    }
-}
-
 // The message box as models reach it: each request is placed under its own
 // key relative to the owner window.
 class QtMessageBox : public IMessageBox {

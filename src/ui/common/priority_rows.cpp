@@ -1,6 +1,7 @@
 #include "ui/common/priority_rows.h"
 
 #include "ui/common/message_box.h"
+#include "ui/common/model_guard.h"
 #include "ui/common/symbols.h"
 
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ void TPriorityRows::paintEvent(QPaintEvent*) {
 void TPriorityRows::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const int row = dialog_.RowAt(pos.x(), pos.y());
-    Guarded([&] {
+    RunGuarded([&] {
         if (event->button() == Qt::LeftButton) {
             dialog_.Ordering().MouseDown(row, event->modifiers() & Qt::ShiftModifier,
                                          event->modifiers() & Qt::ControlModifier);
@@ -85,7 +86,7 @@ void TPriorityRows::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
-    Guarded([&] { dialog_.Ordering().MouseMove(dialog_.RowAt(pos.x(), pos.y())); });
+    RunGuarded([&] { dialog_.Ordering().MouseMove(dialog_.RowAt(pos.x(), pos.y())); });
     // The row under the mouse comes into view: near an edge the area scrolls on.
     dialog_.Scroller->ensureVisible(pos.x(), pos.y(), TPriorityDialogBase::kRowHeight,
                                     TPriorityDialogBase::kRowHeight);
@@ -97,7 +98,7 @@ void TPriorityRows::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
-    Guarded([&] {
+    RunGuarded([&] {
         dialog_.Ordering().MouseUp(dialog_.RowAt(pos.x(), pos.y()));
         dialog_.Changed();
     });
@@ -127,14 +128,14 @@ TPriorityDialogBase::TPriorityDialogBase(const std::string& caption, bool displa
     }
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(DsplyBtn, &QPushButton::clicked, this, [this] {
-        Guarded([this] { ToggleDisplay(); });
+        RunGuarded([this] { ToggleDisplay(); });
         Lbl->update();
     });
     connect(ResetBtn, &QPushButton::clicked, this, [this] {
-        Guarded([this] { Reset(); });
+        RunGuarded([this] { Reset(); });
         Lbl->update();
     });
-    connect(HlpBtn, &QPushButton::clicked, this, [this] { Guarded([this] { ShowHelp(); }); });
+    connect(HlpBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { ShowHelp(); }); });
     Scroller = new QScrollArea(this);
     Scroller->setObjectName("Scroller");
     Scroller->setFrameShape(QFrame::NoFrame);

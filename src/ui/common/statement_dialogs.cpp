@@ -1,6 +1,7 @@
 #include "ui/common/statement_dialogs.h"
 
 #include "ui/common/message_box.h"
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/symbols.h"
 
@@ -114,7 +115,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
     buttons->addWidget(CancelBtn);
     buttons->addStretch();
     outer->addLayout(buttons);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Guarded([this] { OKBtnClick(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // The variable and the relation.
@@ -145,7 +146,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
         relationRow->addWidget(b);
         RelationRadBut[static_cast<std::size_t>(i)] = b;
         connect(b, &QRadioButton::clicked, this, [this, i] {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_->ChooseRelation(i + 1);
                 Refresh();
             });
@@ -156,13 +157,13 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
     panels->addStretch();
     outer->addLayout(panels);
     connect(TemperatureRadBut, &QRadioButton::clicked, this, [this] {
-        Guarded([&] {
+        RunGuarded([&] {
             model_->ChooseVariable(StatementVariable::Temperature);
             Refresh();
         });
     });
     connect(PrecipitationRadBut, &QRadioButton::clicked, this, [this] {
-        Guarded([&] {
+        RunGuarded([&] {
             model_->ChooseVariable(StatementVariable::Precipitation);
             Refresh();
         });
@@ -276,7 +277,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
         AppLbl->setSizePolicy(QSizePolicy());
     } else {
         connect(AppBtn, &QPushButton::clicked, this, [this] {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_->ChooseArea(choices_);
                 Refresh();
             });
@@ -286,7 +287,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
 }
 
 void TDefineUserProbConstrDlg::Typed(EditorField field) {
-    Guarded([&] {
+    RunGuarded([&] {
         model_->SetText(field, Std(Edit(field)->text()));
         Refresh();
     });
@@ -297,7 +298,7 @@ void TDefineUserProbConstrDlg::Scrolled(EditorField field, int barValue) {
     if (updating_) {
         return;
     }
-    Guarded([&] {
+    RunGuarded([&] {
         const ScrollRange range = model_->Range(field);
         model_->SetScrollPosition(field, range.Min + range.Max - barValue);
         Refresh();
@@ -439,7 +440,7 @@ TDefUsrProbConstraintsDlg::TDefUsrProbConstraintsDlg(std::vector<ProbStatement>&
         box->setObjectName(QString("CheckBox%1").arg(row));
         box->setGeometry(x + numberWidth + 5, y, boxWidth, rowHeight);
         connect(box, &QCheckBox::clicked, this, [this, row](bool ticked) {
-            Guarded([&] { list_->Click(row, ticked); });
+            RunGuarded([&] { list_->Click(row, ticked); });
             Refresh();
         });
         NumberLbls.push_back(number);

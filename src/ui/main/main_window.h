@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -71,6 +72,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A handler as menus, buttons and the pane run it: at the boundary where
+    // any exception ends in the internal-error box.
+    std::function<void()> Guarded(void (TMainWindow::*handler)());
     void BuildMenus();
     void BuildPanels();
     void RefreshPane();

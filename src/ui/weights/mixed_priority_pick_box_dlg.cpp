@@ -1,6 +1,7 @@
 #include "ui/weights/mixed_priority_pick_box_dlg.h"
 
 #include "ui/common/message_box.h"
+#include "ui/common/model_guard.h"
 
 #include <QMenu>
 
@@ -21,7 +22,7 @@ TMixedPriorityPickBoxDlg::TMixedPriorityPickBoxDlg(std::vector<RankedConstraint>
         action->setData(item.Code);
     }
     connect(PopupMenu, &QMenu::triggered, this, [this](QAction* action) {
-        Guarded([&] { model_.ChooseDistribution(action->data().toInt()); });
+        RunGuarded([&] { model_.ChooseDistribution(action->data().toInt()); });
         Lbl->update();
     });
     Relayout();
@@ -39,7 +40,7 @@ void TMixedPriorityPickBoxDlg::RightClick(int row, const QPoint& global) {
     if (!parametric_) {
         return;
     }
-    Guarded([&] {
+    RunGuarded([&] {
         model_.RightClick(row);
         UpdateMenu();
     });
