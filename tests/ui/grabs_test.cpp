@@ -3,11 +3,12 @@
 #include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
 #include "support/temp_dir.h"
-#include "ui/main/main_window.h"
+#include "support/ui_grabs.h"
+#include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/main/main_window.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "support/ui_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,25 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Grabs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing::App();
-        const QByteArray dir = qgetenv("TESSARET_GRAB_DIR");
-        if (dir.isEmpty()) {
-            GTEST_SKIP() << "TESSARET_GRAB_DIR not set";
-        }
-        out = dir.toStdString();
-        fs::create_directories(out);
-    }
-    void Grab(QWidget& w, const std::string& name) {
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + ".png")).string())));
-        w.hide();
-    }
-    fs::path out;
-};
+class Grabs : public testing::GrabTest {};
 
 TEST_F(Grabs, MessageBoxes) {
     const char* names[] = {"exclamation", "stophand", "information", "question", "agency"};

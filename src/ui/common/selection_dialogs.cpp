@@ -23,23 +23,31 @@
 
 namespace tessaret::ui {
 
-namespace {
-constexpr int kButton = 24;
-constexpr int kFieldHeight = 22;
-constexpr int kBarWidth = 17;
-constexpr int kBarHeight = 34;
-
 QPushButton* ImageButton(QWidget* parent, Glyph glyph, const QString& hint, const char* name) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setIcon(GlyphIcon(glyph));
     b->setIconSize(QSize(18, 18));
-    b->setFixedSize(kButton, kButton);
+    b->setFixedSize(kImageButton, kImageButton);
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setAutoDefault(false);
     return b;
 }
+
+void SetWarningColours(QLabel* label) {
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+    label->setPalette(pal);
+}
+
+namespace {
+constexpr int kButton = kImageButton;
+constexpr int kFieldHeight = 22;
+constexpr int kBarWidth = 17;
+constexpr int kBarHeight = 34;
 
 // Wide enough for `digits` digits in the dialog's font; never narrower than
 // the classic 7 pixels a digit plus the frame.
@@ -131,11 +139,7 @@ TSelectionDlg::TSelectionDlg(const QString& caption, QWidget* parent) : QDialog(
     WarningLbl = new QLabel(this);
     WarningLbl->setObjectName("WarningLbl");
     WarningLbl->setTextFormat(Qt::PlainText);
-    WarningLbl->setAutoFillBackground(true);
-    QPalette pal = WarningLbl->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
-    WarningLbl->setPalette(pal);
+    SetWarningColours(WarningLbl);
     WarningLbl->setText(invalidText_);
     WarningLbl->adjustSize();
     WarningLbl->move(2 * kButton + 14, 8);

@@ -11,7 +11,7 @@ namespace tessaret::ui {
 // A message-box symbol: the large variant is 48 x 64, the small one 32 x 32.
 QPixmap SymbolPixmap(Symbol kind, bool small);
 
-enum class Glyph { Yes, OK, No, Cancel, Add, NewFolder };
+enum class Glyph { Yes, OK, No, Cancel, Add, NewFolder, Equation };
 QIcon GlyphIcon(Glyph glyph);
 
 // The program's icon: four weighted tiles.
