@@ -6,6 +6,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/ui_grabs.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
@@ -31,25 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Grabs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing::App();
-        const QByteArray dir = qgetenv("TESSARET_GRAB_DIR");
-        if (dir.isEmpty()) {
-            GTEST_SKIP() << "TESSARET_GRAB_DIR not set";
-        }
-        out = dir.toStdString();
-        fs::create_directories(out);
-    }
-    void Grab(QWidget& w, const std::string& name) {
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + ".png")).string())));
-        w.hide();
-    }
-    fs::path out;
-};
+class Grabs : public testing::GrabTest {};
 
 TEST_F(Grabs, MessageBoxes) {
     const char* names[] = {"exclamation", "stophand", "information", "question", "agency"};
