@@ -1,7 +1,6 @@
 // weights, calculate, example: the weights computation of the weights module,
 // without the desktop. The exit status is the engine's result code (0..8).
 #include "cli/commands.h"
-#include "modules/weights/calculate_weights.h"
 #include "engine/compute_weights.h"
 #include "engine/engine_files.h"
 #include "foundation/errors.h"
@@ -9,6 +8,7 @@
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
 #include "modules/common/zip_archive.h"
+#include "modules/weights/calculate_weights.h"
 
 #include <cstdio>
 #include <filesystem>

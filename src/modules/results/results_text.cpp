@@ -2,6 +2,7 @@
 
 #include "foundation/files.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace tessaret {
@@ -13,7 +14,8 @@ std::string Fixed(const std::optional<double>& v, int decimals, const char* abse
 }
 
 std::string Signed(const std::optional<double>& v, const char* absent) {
-    return v ? fmt::format("{:+.3f}", *v) : std::string(absent);
+    // A difference that rounds to zero shows no sign of its own.
+    return v ? fmt::format("{:+.3f}", std::abs(*v) < 0.0005 ? 0.0 : *v) : std::string(absent);
 }
 
 std::string CsvField(const std::string& text) {
@@ -83,6 +85,9 @@ std::string ResultsTable(const StudyResults& r) {
     if (r.Objective) {
         out += fmt::format("Objective event {}: climatological {:.3f}, achieved {:.3f}\n",
                            r.Objective->Text, r.Objective->Climatological, r.Objective->Achieved);
+        for (const std::string& event : r.Objective->Events) {
+            out += "  " + event + "\n";
+        }
     }
     out += fmt::format("\nConstraints ({}):\n", r.Constraints.size());
     out += fmt::format("{:>4} {:<4} {:>3} {:<33} {:<2} {:>6} {:>6} {:>8} {:>6} {}\n", "Line",

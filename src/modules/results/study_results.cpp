@@ -142,6 +142,7 @@ struct KeptDefinition {
     int Method = 0;
     std::vector<RunStatement> Statements;
     std::string ObjectiveText;
+    std::vector<std::string> Events;
 };
 
 std::optional<KeptDefinition> ReadKeptDefinition(const fs::path& dir) {
@@ -204,10 +205,11 @@ std::optional<KeptDefinition> ReadKeptDefinition(const fs::path& dir) {
             fail(at, e.what());
         }
     }
-    for (std::size_t at = countLine + static_cast<std::size_t>(n) + 1; at < lines.size(); ++at) {
-        if (!lines[at].empty() && lines[at][0] == '>') {
-            kept.ObjectiveText = std::string(Trim(lines[at]));
-            break;
+    // After the count line of the events, one line per period or composite event.
+    for (std::size_t at = countLine + static_cast<std::size_t>(n) + 2; at < lines.size(); ++at) {
+        kept.Events.push_back(std::string(Trim(lines[at])));
+        if (kept.ObjectiveText.empty() && !lines[at].empty() && lines[at][0] == '>') {
+            kept.ObjectiveText = kept.Events.back();
         }
     }
     return kept;
@@ -509,7 +511,10 @@ StudyResults ReadStudyResults(const fs::path& dir) {
                               "probabilities are not shown.");
         } else {
             ObjectiveResult o;
-            o.Text = kept ? kept->ObjectiveText : std::string();
+            if (kept) {
+                o.Text = kept->ObjectiveText;
+                o.Events = kept->Events;
+            }
             const std::vector<double> ones(w.size(), 1.0);
             o.Climatological = WeightedFraction(ones, *objective);
             o.Achieved = WeightedFraction(w, *objective);

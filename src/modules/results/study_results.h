@@ -84,6 +84,7 @@ struct SampleCdf {
 
 struct ObjectiveResult {
     std::string Text; // the designated event as the definition twin lists it, or empty
+    std::vector<std::string> Events; // every event line of the twin, for its components
     double Climatological = 0;
     double Achieved = 0;
 };
