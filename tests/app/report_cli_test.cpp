@@ -23,8 +23,8 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     TempDir study;
     ASSERT_EQ(RunCli(work, "example " + Quoted(study.path()) + " --keep-definition").status, 0);
 
-    CliRun r =
-        RunCli(work, "report --dir " + Quoted(study.path()) + " --csv " + Quoted(work / "w.csv"));
+    CliRun r = RunCli(work, "report --dir " + Quoted(study.path()) + " --csv " +
+                                Quoted(work / "w.csv") + " --pdf " + Quoted(work / "r.pdf"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Effective ensemble size: ", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("Constraints (75):"), std::string::npos);
@@ -43,6 +43,7 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     const std::string constraints = work.Read("w-constraints.csv");
     EXPECT_EQ(constraints.rfind("line,area,position,text,equation,relation,stated,", 0), 0u);
     EXPECT_EQ(SplitLines(constraints).size(), 76u);
+    EXPECT_EQ(work.Read("r.pdf").rfind("%PDF", 0), 0u);
 
     r = RunCli(work, "report --json --dir " + Quoted(study.path()));
     ASSERT_EQ(r.status, 0) << r.err;
