@@ -143,6 +143,7 @@ struct KeptDefinition {
     std::vector<RunStatement> Statements;
     std::string ObjectiveText;
     std::vector<std::string> Events;
+    bool Machine = false; // the definition file itself, not its readable twin
 };
 
 std::optional<KeptDefinition> ReadKeptDefinition(const fs::path& dir) {
@@ -161,29 +162,38 @@ std::optional<KeptDefinition> ReadKeptDefinition(const fs::path& dir) {
     }
     const std::size_t methodLine = static_cast<std::size_t>(areas) + 1;
     const std::string& m = lines[methodLine];
-    constexpr std::string_view kLead = "Optimization method used: ";
-    if (m.rfind(kLead, 0) != 0) {
-        // A definition file the engine reads, not the readable twin: it was
-        // not deleted after a run, so it is not what the run used.
-        return std::nullopt;
-    }
     KeptDefinition kept;
-    std::size_t textStart = kLead.size();
-    while (textStart < m.size() && m[textStart] >= '0' && m[textStart] <= '9') {
-        ++textStart;
-    }
-    for (int method = 1; method <= 6; ++method) {
-        if (m.compare(textStart, std::string::npos, MethodText(method)) == 0) {
-            kept.Method = method;
+    int n = 0;
+    std::size_t countLine = methodLine + 1;
+    constexpr std::string_view kLead = "Optimization method used: ";
+    if (m.rfind(kLead, 0) == 0) {
+        // The readable twin: the method by its text, then a line with n.
+        std::size_t textStart = kLead.size();
+        while (textStart < m.size() && m[textStart] >= '0' && m[textStart] <= '9') {
+            ++textStart;
         }
+        for (int method = 1; method <= 6; ++method) {
+            if (m.compare(textStart, std::string::npos, MethodText(method)) == 0) {
+                kept.Method = method;
+            }
+        }
+        if (!ParseInteger(Trim(Columns(lines[countLine], 1, 3)), n)) {
+            fail(countLine, "no number of constraints");
+        }
+    } else {
+        // The definition file itself, as the engine reads it (left by a run
+        // started from the command line): n and the method on one line.
+        countLine = methodLine;
+        if (!ParseInteger(Trim(Columns(m, 1, 3)), n) ||
+            !ParseInteger(Trim(Columns(m, 4, 5)), kept.Method)) {
+            fail(methodLine, "no number of constraints and method");
+        }
+        kept.Machine = true;
     }
-    if (kept.Method == 0) {
+    if (kept.Method < 1 || kept.Method > 6) {
         fail(methodLine, "unknown method");
     }
-    int n = 0;
-    const std::size_t countLine = methodLine + 1;
-    if (!ParseInteger(Trim(Columns(lines[countLine], 1, 3)), n) || n < 0 ||
-        countLine + static_cast<std::size_t>(n) >= lines.size() + 1) {
+    if (n < 0 || n > 100) {
         fail(countLine, "no number of constraints");
     }
     for (int k = 1; k <= n; ++k) {
@@ -205,8 +215,11 @@ std::optional<KeptDefinition> ReadKeptDefinition(const fs::path& dir) {
             fail(at, e.what());
         }
     }
-    // After the count line of the events, one line per period or composite event.
-    for (std::size_t at = countLine + static_cast<std::size_t>(n) + 2; at < lines.size(); ++at) {
+    // After the count line of the twin's events, one line per period or
+    // composite event (the definition file's event lines are not for people).
+    const std::size_t firstEvent =
+        kept.Machine ? lines.size() : countLine + static_cast<std::size_t>(n) + 2;
+    for (std::size_t at = firstEvent; at < lines.size(); ++at) {
         kept.Events.push_back(std::string(Trim(lines[at])));
         if (kept.ObjectiveText.empty() && !lines[at].empty() && lines[at][0] == '>') {
             kept.ObjectiveText = kept.Events.back();

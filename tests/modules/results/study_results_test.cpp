@@ -51,7 +51,7 @@ struct CalculatedStudy {
         SavedPriorityOrder order;
         const CalculationOutcome out = CalculateWeights(dir.path(), study, settings, order, box);
         EXPECT_TRUE(out.EngineRun);
-        EXPECT_EQ(out.Result.code, 0);
+        EXPECT_EQ(out.Result.code, WeightsRunCode::Computed);
     }
 };
 
@@ -131,10 +131,29 @@ Expected Recompute(const testing::TempDir& dir, const ProbStatement& s) {
     return {countIn / count, in / all};
 }
 
+// The definition file as the engine reads it, made from the readable twin: the
+// method line takes the place of the twin's method and count lines.
+void TurnTwinIntoDefinitionFile(const testing::TempDir& dir) {
+    std::vector<std::string> lines = SplitLines(dir.Read("ClimOtlk.$$$"));
+    ASSERT_EQ(lines[2].rfind("Optimization method used: ", 0), 0u);
+    lines[2] = "  3 2  0 : no. constraints, method to use, no. distributions";
+    lines.erase(lines.begin() + 3);
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    dir.Write("ClimOtlk.$$$", text);
+}
+
 TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
-    for (const bool keep : {true, false}) {
-        SCOPED_TRACE(keep ? "definition kept" : "definition not kept");
+    enum { Twin, DefinitionFile, None };
+    for (const int definition : {Twin, DefinitionFile, None}) {
+        SCOPED_TRACE(definition);
+        const bool keep = definition != None;
         CalculatedStudy s(keep);
+        if (definition == DefinitionFile) {
+            TurnTwinIntoDefinitionFile(s.dir);
+        }
         const StudyResults r = ReadStudyResults(s.dir.path());
         ASSERT_EQ(r.Constraints.size(), kStatements.size());
         for (std::size_t k = 0; k < kStatements.size(); ++k) {

@@ -40,7 +40,8 @@ const testing::TempDir& ExampleStudy() {
         SetMethod(settings, 2);
         settings.KeepDefinition = true;
         SavedPriorityOrder order;
-        EXPECT_EQ(CalculateWeights(dir->path(), s, settings, order, box).Result.code, 0);
+        EXPECT_EQ(CalculateWeights(dir->path(), s, settings, order, box).Result.code,
+                  WeightsRunCode::Computed);
         return dir;
     }();
     return *study;
