@@ -50,6 +50,8 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     EXPECT_EQ(r.out.rfind("{\n", 0), 0u);
     EXPECT_NE(r.out.find("\"effectiveSize\": "), std::string::npos);
     EXPECT_NE(r.out.find("\"objective\": null"), std::string::npos);
+    EXPECT_NE(r.out.find("\"cdfs\": [\n    {\"area\": \"DUB\", \"variable\": \"T\""),
+              std::string::npos);
 
     // Linear programming reports its objective event.
     ASSERT_EQ(RunCli(work, "calculate --method 3 --dir " + Quoted(study.path())).status, 7);

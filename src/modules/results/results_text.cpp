@@ -143,11 +143,27 @@ std::string ResultsJson(const StudyResults& r) {
         out += fmt::format(
             "{}\n    {{\"line\": {}, \"area\": {}, \"position\": {}, \"text\": {}, "
             "\"equation\": {}, \"relation\": {}, \"stated\": {:.6f}, \"climatological\": {}, "
-            "\"achieved\": {}, \"difference\": {}, \"used\": {}, \"problem\": {}}}",
+            "\"achieved\": {}, \"difference\": {}, \"used\": {}, \"cdf\": {}, \"problem\": {}}}",
             i == 0 ? "" : ",", c.Line, JsonString(c.Area), c.Position, JsonString(c.Text),
             JsonString(c.Equation), JsonString(c.Relation), c.Stated, JsonNumber(c.Climatological),
             JsonNumber(c.Achieved), JsonNumber(c.Difference()), c.Used ? "true" : "false",
+            c.Cdf >= 0 ? std::to_string(c.Cdf) : std::string("null"),
             c.Problem.empty() ? "null" : JsonString(c.Problem));
+    }
+    // Each sample's steps: value, unweighted and weighted cumulative fraction.
+    out += "\n  ],\n  \"cdfs\": [";
+    for (std::size_t i = 0; i < r.Cdfs.size(); ++i) {
+        const SampleCdf& cdf = r.Cdfs[i];
+        out += fmt::format("{}\n    {{\"area\": {}, \"variable\": \"{}\", \"period\": {}, "
+                           "\"points\": [",
+                           i == 0 ? "" : ",", JsonString(cdf.Area), cdf.Variable,
+                           JsonString(cdf.Period));
+        for (std::size_t k = 0; k < cdf.Points.size(); ++k) {
+            const CdfPoint& p = cdf.Points[k];
+            out += fmt::format("{}[{:.6f}, {:.6f}, {:.6f}]", k == 0 ? "" : ", ", p.Value,
+                               p.Unweighted, p.Weighted);
+        }
+        out += "]}";
     }
     out += "\n  ],\n  \"notes\": [";
     for (std::size_t i = 0; i < r.Notes.size(); ++i) {
