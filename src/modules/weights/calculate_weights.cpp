@@ -65,7 +65,8 @@ void RemoveDefinitionFiles(const std::filesystem::path& dir, bool keepReadable) 
 
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
-                                    IPriorityOrdering& ordering, IMessageBox& messages) {
+                                    IPriorityOrdering& ordering, IMessageBox& messages,
+                                    const std::function<void()>& afterRun) {
     CalculationOutcome out;
     RecordingBox box(messages, out.Shown);
     if (settings.LinearProgramming) {
@@ -139,6 +140,9 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
     out.Result = ComputeWeights(dir, options);
     out.EngineRun = true;
     RemoveDefinitionFiles(dir, settings.KeepDefinition);
+    if (afterRun) {
+        afterRun();
+    }
 
     const std::string message = ResultMessage(out.Result, settings);
     if (!message.empty()) {

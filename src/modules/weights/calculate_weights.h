@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,12 +110,15 @@ struct CalculationOutcome {
 };
 
 // The computation of "Calculate Weights": LP objective check, prioritise step,
-// definition files, run, clean-up, messages. Raises EInternalError
+// definition files, run, clean-up, messages. `afterRun` is called once the
+// engine has run and its files are cleaned up, before the result messages (the
+// window comes back from its computing look there). Raises EInternalError
 // ("Internal Error: Missing CLIMATE." + area + " file!") for a used area
 // without a climate file; an exception of the engine passes on.
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
-                                    IPriorityOrdering& ordering, IMessageBox& box);
+                                    IPriorityOrdering& ordering, IMessageBox& box,
+                                    const std::function<void()>& afterRun = {});
 
 // The message of a result code, kind letter first; empty for 0.
 std::string ResultMessage(const ComputeResult& result, const CalculationSettings& settings);

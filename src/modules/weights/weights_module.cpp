@@ -518,13 +518,17 @@ void TMixedOutlooksModule::ToggleOutput(bool samples) {
 
 void TMixedOutlooksModule::Calculate() {
     // The window shrinks to its caption while the engine runs and comes back
-    // whatever happens, an exception of the engine included.
+    // before the result messages, or whatever else happens, an exception of
+    // the engine included.
     struct Restore {
         TMixedOutlooksModule& m;
-        ~Restore() {
-            m.computing_ = false;
-            m.display_.ShowComputing(false);
+        void Now() {
+            if (m.computing_) {
+                m.computing_ = false;
+                m.display_.ShowComputing(false);
+            }
         }
+        ~Restore() { Now(); }
     };
     computing_ = true;
     display_.ShowComputing(true);
@@ -534,7 +538,8 @@ void TMixedOutlooksModule::Calculate() {
         Restore restore{*this};
         OrderingThroughDialog ordering(dialogs_, priorityFrame_);
         const PriorityDialogFrame before = priorityFrame_;
-        outcome = CalculateWeights(studyDir_, study_, settings_, ordering, messages_);
+        outcome = CalculateWeights(studyDir_, study_, settings_, ordering, messages_,
+                                   [&restore] { restore.Now(); });
         NoteRanked(ordering.Ranked());
         StorePriorityFrame(before);
     }
