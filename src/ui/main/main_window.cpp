@@ -3,9 +3,10 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "modules/common/zip_archive.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "modules/common/zip_archive.h"
+#include "ui/weights/mixed_outlooks_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,7 +305,7 @@ void TMainWindow::SimulationsClick() {
 }
 
 void TMainWindow::WeightsClick() {
-    ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights");
+    RunWeightsModule(owner_, paths_.configDir);
 }
 
 void TMainWindow::InstructionsClick() {
