@@ -1,5 +1,7 @@
 #include "ui/weights/mixed_outlooks_dlg.h"
 
+#include "ui/common/model_guard.h"
+#include "ui/common/statement_dialogs.h"
 #include "ui/weights/objective_events_dlg.h"
 
 #include <QAction>
@@ -28,6 +30,8 @@ const QColor kDesktop(58, 110, 165);
 constexpr int kColumnStep = 106;
 constexpr int kListWidth = 103;
 constexpr int kTitleWidth = 100;
+// The statement editor that defines a new objective event.
+constexpr const char* kEventStatementDlgKey = "SetLPUserProbObjFuncDlgLoc";
 
 TDate Today() {
     const QDate d = QDate::currentDate();
@@ -146,44 +150,12 @@ bool TMixedOutlooksDlg::Open() {
 }
 
 void TMixedOutlooksDlg::BuildMenus() {
-    MenuBar->clear();
-    actions_.clear();
-    std::function<void(QMenu*, const WeightsMenuItem&)> addItem = [&](QMenu* menu,
-                                                                      const WeightsMenuItem& item) {
-        if (!item.children.empty()) {
-            QMenu* sub = menu->addMenu(QStr(item.caption));
-            sub->setEnabled(item.enabled);
-            for (const auto& child : item.children) {
-                addItem(sub, child);
-            }
-            return;
-        }
-        QAction* action = menu->addAction(QStr(item.caption));
-        action->setEnabled(item.enabled);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
-        if (!item.shortcut.empty()) {
-            action->setShortcut(QKeySequence(QStr(item.shortcut)));
-        }
-        const WeightsCommand command = item.command;
-        // Queued: the menus are rebuilt after the command, which must not
-        // happen inside the signal of an action being deleted.
-        connect(action, &QAction::triggered, this, [this, command] {
-            QTimer::singleShot(0, this, [this, command] { Run(command); });
-        });
-        actions_[command] = action;
-    };
-    for (const WeightsMenu& menu : module_->Menus()) {
-        QMenu* m = MenuBar->addMenu(QStr(menu.caption));
-        for (const auto& item : menu.items) {
-            addItem(m, item);
-        }
-    }
+    actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this,
+                                  [this](WeightsCommand command) { Run(command); });
 }
 
 QAction* TMixedOutlooksDlg::Action(WeightsCommand command) const {
-    const auto it = actions_.find(command);
-    return it == actions_.end() ? nullptr : it->second;
+    return FindMenuAction(actions_, command);
 }
 
 void TMixedOutlooksDlg::RefreshMethodLine() {
@@ -277,11 +249,7 @@ void TMixedOutlooksDlg::Run(WeightsCommand command) {
     if (module_->Computing()) {
         return; // no second command while the weights are computed
     }
-    try {
-        module_->Execute(command);
-    } catch (const std::exception& e) {
-        ShowInternalError(e.what());
-    }
+    RunGuarded([&] { module_->Execute(command); });
     if (module_->QuitRequested() && command == WeightsCommand::Quit) {
         reject(); // asks first while the weights were not computed
         if (!isVisible()) {
@@ -298,17 +266,18 @@ void TMixedOutlooksDlg::PaneClicked(int y) {
     // The method line is LineHeight() pixels high; the model knows it as 16.
     const int line = LineHeight();
     const int scaled = y < line ? std::min(15, y * 16 / line) : y;
-    module_->ClickWindowPane(scaled, 0);
+    RunGuarded([&] { module_->ClickWindowPane(scaled, 0); });
     BuildMenus();
     RefreshMethodLine();
 }
 
 void TMixedOutlooksDlg::OrderConstraints(std::vector<RankedConstraint>& ranked,
                                          const std::vector<int>& failed, bool parametric,
-                                         ConstraintGroups& groups, PriorityDialogFrame& frame) {
+                                         const AgencyChoice& choice, ConstraintGroups& groups,
+                                         PriorityDialogFrame& frame) {
     const NormalCursor normal;
     if (parts_.OrderConstraints) {
-        parts_.OrderConstraints(ranked, failed, parametric, groups, frame);
+        parts_.OrderConstraints(ranked, failed, parametric, choice, groups, frame);
         return;
     }
     SavedPriorityOrder().Order(ranked, failed, parametric, groups);
@@ -319,9 +288,9 @@ bool TMixedOutlooksDlg::EditObjectiveEvents(EventTable& table,
                                             const StatementLimits& limits, int& width,
                                             int& height) {
     const NormalCursor normal;
-    NoStatementEditing none;
+    QtStatementEditing editor(owner_, kEventStatementDlgKey, this);
     IStatementEditing& editing =
-        parts_.StatementEditing != nullptr ? *parts_.StatementEditing : none;
+        parts_.StatementEditing != nullptr ? *parts_.StatementEditing : editor;
     TObjectiveEventsDialog model(table, limits, climateAreas, editing);
     TObjectiveFunctionEventsDlg dlg(model, this);
     DialogOwner dialogOwner(profile_, &dlg);

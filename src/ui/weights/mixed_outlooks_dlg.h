@@ -7,13 +7,13 @@
 #include "modules/common/statement_editor.h"
 #include "modules/weights/weights_module.h"
 #include "ui/common/message_box.h"
+#include "ui/common/module_menu_bar.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
 #include <QDialog>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,7 +31,8 @@ struct WeightsWindowParts {
     // The weights priority dialog: `ranked` in rank order, left in the chosen
     // order with the chosen codes; `groups` filled in parametric mode.
     std::function<void(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
-                       bool parametric, ConstraintGroups& groups, PriorityDialogFrame& frame)>
+                       bool parametric, const AgencyChoice& choice, ConstraintGroups& groups,
+                       PriorityDialogFrame& frame)>
         OrderConstraints;
     // The statement editor in event mode (new objective events).
     IStatementEditing* StatementEditing = nullptr;
@@ -80,7 +81,7 @@ protected:
 
 private:
     void OrderConstraints(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
-                          bool parametric, ConstraintGroups& groups,
+                          bool parametric, const AgencyChoice& choice, ConstraintGroups& groups,
                           PriorityDialogFrame& frame) override;
     bool EditObjectiveEvents(EventTable& table, const std::vector<std::string>& climateAreas,
                              const StatementLimits& limits, int& width, int& height) override;
@@ -111,7 +112,7 @@ private:
     QtChoiceDialogs choices_;
     WeightsWindowParts parts_;
     std::unique_ptr<TMixedOutlooksModule> module_;
-    std::map<WeightsCommand, QAction*> actions_;
+    ModuleMenuActions<WeightsCommand> actions_;
     std::vector<AreaColumnView> shownColumns_;
     // The look kept while the window is shrunk to its caption.
     QString keptCaption_;

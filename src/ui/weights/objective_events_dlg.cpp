@@ -1,5 +1,6 @@
 #include "ui/weights/objective_events_dlg.h"
 
+#include "ui/common/model_guard.h"
 #include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
@@ -127,19 +128,20 @@ void TEventField::mousePressEvent(QMouseEvent* event) {
     const bool shift = keys.testFlag(Qt::ShiftModifier);
     const bool ctrl = keys.testFlag(Qt::ControlModifier);
     const bool alt = keys.testFlag(Qt::AltModifier);
+    MouseButton button = MouseButton::Left;
     switch (event->button()) {
     case Qt::LeftButton:
-        model_.Click(entry, MouseButton::Left, shift, ctrl, alt);
         break;
     case Qt::RightButton:
-        model_.Click(entry, MouseButton::Right, shift, ctrl, alt);
+        button = MouseButton::Right;
         break;
     case Qt::MiddleButton:
-        model_.Click(entry, MouseButton::Middle, shift, ctrl, alt);
+        button = MouseButton::Middle;
         break;
     default:
         return;
     }
+    RunGuarded([&] { model_.Click(entry, button, shift, ctrl, alt); });
     if (Changed) {
         Changed();
     }
@@ -151,7 +153,7 @@ void TEventField::ComplementOfSelected() {
         return;
     }
     model_.Repainted();
-    model_.Click(selected, MouseButton::Left, false, false, true);
+    RunGuarded([&] { model_.Click(selected, MouseButton::Left, false, false, true); });
     if (Changed) {
         Changed();
     }
@@ -279,13 +281,13 @@ void TObjectiveFunctionEventsDlg::reject() {
 
 void TObjectiveFunctionEventsDlg::NewBtnClick() {
     model_.Repainted();
-    model_.New();
+    RunGuarded([&] { model_.New(); });
     Refresh();
 }
 
 void TObjectiveFunctionEventsDlg::DelBtnClick() {
     model_.Repainted();
-    model_.Delete();
+    RunGuarded([&] { model_.Delete(); });
     Refresh();
 }
 

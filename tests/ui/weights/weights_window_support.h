@@ -86,7 +86,8 @@ struct ScriptedPriority {
     void Attach(TMixedOutlooksDlg& dlg, WeightsWindowParts& parts) {
         parts.OrderConstraints = [this, &dlg](std::vector<RankedConstraint>& ranked,
                                               const std::vector<int>& failed, bool parametric,
-                                              ConstraintGroups& groups, PriorityDialogFrame&) {
+                                              const AgencyChoice&, ConstraintGroups& groups,
+                                              PriorityDialogFrame&) {
             calls.push_back({failed, parametric, StateOf(dlg), dlg.Module().Computing()});
             if (during) {
                 during();
