@@ -318,9 +318,11 @@ void TMixedOutlooksDlg::ShowComputing(bool computing) {
         Scroller->hide();
         setMinimumSize(0, 0);
         resize(width(), 0);
+        setCursor(Qt::WaitCursor);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
+        setCursor(Qt::PointingHandCursor);
         setWindowTitle(keptCaption_);
         Paint(this, Qt::white);
         MenuBar->show();

@@ -261,6 +261,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
                 // shrunk to its caption, and a second Calculate does nothing
                 EXPECT_FALSE(StateOf(dlg).restored);
                 EXPECT_EQ(dlg.height(), 0);
+                EXPECT_EQ(dlg.cursor().shape(), Qt::WaitCursor);
                 dlg.Run(WeightsCommand::CalculateWeights);
                 dlg.Action(WeightsCommand::CalculateWeights)->trigger();
                 QApplication::processEvents();
@@ -354,6 +355,34 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
     });
     QTest::mouseClick(window.WeightsBtn, Qt::LeftButton);
     EXPECT_TRUE(script.Done());
+}
+
+TEST_F(WeightsWindowTest, KeepsItsPlaceAndFitsItsListsToTheClientArea) {
+    TempDir study;
+    ASSERT_TRUE(UnpackExample(study.path()));
+    {
+        TMixedOutlooksDlg dlg(program, study.path(), nullptr);
+        ASSERT_TRUE(dlg.Open());
+        dlg.show();
+        dlg.move(60, 70);
+        dlg.resize(520, 330);
+        QApplication::processEvents();
+        for (QListWidget* list : dlg.ListBoxes) {
+            EXPECT_EQ(list->geometry().bottom() + 1, dlg.ClientHeight());
+        }
+        TProfile p;
+        p.FileName = (program / "MXDOTLKS.INI").string();
+        p.Section = "locations";
+        p.Entry = "MainWindowLocW";
+        EXPECT_EQ(p.Value(), 520);
+        p.Entry = "MainWindowLocX";
+        EXPECT_EQ(p.Value(), dlg.frameGeometry().x());
+        dlg.close(); // nothing changed: no question
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    TMixedOutlooksDlg again(program, study.path(), nullptr);
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.size(), QSize(520, 330));
 }
 
 } // namespace
