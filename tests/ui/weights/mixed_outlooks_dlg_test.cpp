@@ -6,6 +6,7 @@
 #include "constraints/priority_table.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/statement_dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/weights/objective_events_dlg.h"
 #include "weights_window_support.h"
@@ -383,6 +384,37 @@ TEST_F(WeightsWindowTest, KeepsItsPlaceAndFitsItsListsToTheClientArea) {
     TMixedOutlooksDlg again(program, study.path(), nullptr);
     ASSERT_TRUE(again.Open());
     EXPECT_EQ(again.size(), QSize(520, 330));
+}
+
+TEST_F(WeightsWindowTest, NewEventOpensTheStatementEditorInEventMode) {
+    TempDir study;
+    ASSERT_TRUE(UnpackExample(study.path()));
+    TMixedOutlooksDlg dlg(program, study.path(), nullptr);
+    ASSERT_TRUE(dlg.Open());
+    dlg.show();
+    dlg.Run(WeightsCommand::UseLinearProgramming);
+    bool eventMode = false;
+    script
+        .Then([](QWidget* w) {
+            auto* ev = As<TObjectiveFunctionEventsDlg>(w);
+            ev->resize(600, 300);
+            ev->NewBtn->click();
+            ev->CancelBtn->click();
+        })
+        .Then([&](QWidget* w) {
+            auto* editor = As<TDefineUserProbConstrDlg>(w);
+            eventMode = editor->Model().Mode() == EditorMode::Event;
+            editor->CancelBtn->click();
+        });
+    dlg.Run(WeightsCommand::SetLPObjective);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(eventMode);
+    // the dialog's size is kept for the next opening
+    TProfile p;
+    p.FileName = (program / "MXDOTLKS.INI").string();
+    p.Section = "locations";
+    p.Entry = "ObjtvFuncPickBxDlgLocW";
+    EXPECT_EQ(p.Value(), 600);
 }
 
 } // namespace
