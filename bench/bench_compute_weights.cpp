@@ -1,10 +1,9 @@
 // A whole weights run at the largest dimensions: 10 areas, 100 constraints,
 // 150 usable years (151-year climate files), for least squares (method 2) and
 // linear programming (method 3) at the default search limits; and the same
-// with 60-year climate files (59 usable years). Every one of the six methods
-// at 150 years: the weights window computes on its own thread of control
-// only while these stay well under a second. Peak resident memory of the
-// process is reported with each run.
+// with 60-year climate files (59 usable years). Each of the six methods at
+// 150 years: the longest a user waits with the weights window shrunk to its
+// caption. Peak resident memory of the process is reported with each run.
 #include "climate/simulate_file.h"
 #include "engine/compute_weights.h"
 #include "engine/definition_file.h"

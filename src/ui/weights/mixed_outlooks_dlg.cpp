@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace tessaret::ui {
 
@@ -335,6 +338,27 @@ void TMixedOutlooksDlg::ShowComputing(bool computing) {
     // The new look is on the screen before anything else happens.
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+ComputeResult TMixedOutlooksDlg::RunEngine(const std::function<ComputeResult()>& run) {
+    ComputeResult result;
+    std::exception_ptr error;
+    QEventLoop loop;
+    std::thread engine([&] {
+        try {
+            result = run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    engine.join();
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    return result;
 }
 
 void TMixedOutlooksDlg::reject() {

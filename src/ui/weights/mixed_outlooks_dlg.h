@@ -86,6 +86,9 @@ private:
     bool EditObjectiveEvents(EventTable& table, const std::vector<std::string>& climateAreas,
                              const StatementLimits& limits, int& width, int& height) override;
     void ShowComputing(bool computing) override;
+    // The engine runs on a thread of its own while this window's event loop
+    // goes on repainting, without user input.
+    ComputeResult RunEngine(const std::function<ComputeResult()>& run) override;
 
     // Forwards to the parts' message box or the program's own.
     class Messages : public IMessageBox {

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tessaret::ui {
@@ -255,6 +256,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
             }
         };
         std::size_t shownBefore = box.shown.size();
+        int ticksWhileComputing = 0;
         for (int method = 1; method <= 6; ++method) {
             ChooseMethod(dlg, method);
             const std::size_t calls = priority.calls.size();
@@ -266,6 +268,9 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
                 dlg.Run(WeightsCommand::CalculateWeights);
                 dlg.Action(WeightsCommand::CalculateWeights)->trigger();
                 QApplication::processEvents();
+                // the event loop goes on while the engine runs
+                QTimer::singleShot(0, &dlg,
+                                   [&] { ticksWhileComputing += dlg.Module().Computing(); });
             };
             if (method == 1) {
                 // the first run through the menu item itself
@@ -289,6 +294,8 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
             runs.push_back(ReadFile(StudyFile(study, "VEZOZUVA.$$$")));
             cli.push_back(CliWeights(dlg, study, method));
         }
+
+        EXPECT_EQ(ticksWhileComputing, 6);
 
         // A pair given a three-parameter distribution cannot be fitted: the
         // message, then the priority dialog again with the failed rows, where
