@@ -7,6 +7,7 @@
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/simulation/simulation_dlg.h"
+#include "ui/weights/mixed_outlooks_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -312,7 +313,7 @@ void TMainWindow::SimulationsClick() {
 }
 
 void TMainWindow::WeightsClick() {
-    ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights");
+    RunWeightsModule(owner_, paths_.configDir);
 }
 
 void TMainWindow::InstructionsClick() {
