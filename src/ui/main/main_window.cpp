@@ -3,9 +3,10 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
-#include "ui/common/selection_dialogs.h"
-#include "ui/simulation/simulation_dlg.h"
 #include "modules/common/zip_archive.h"
+#include "ui/common/selection_dialogs.h"
+#include "ui/outlooks/outlooks_dlg.h"
+#include "ui/simulation/simulation_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,7 +296,7 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
 }
 
 void TMainWindow::OutlooksClick() {
-    ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks");
+    RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
 }
 
 void TMainWindow::SimulationsClick() {

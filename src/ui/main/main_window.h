@@ -2,8 +2,9 @@
 // The program's shell: keeps the application directory, shows a summary of
 // the study's simulation settings, opens the modules and sets up examples.
 #include "climate/simulate_file.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/placement.h"
+#include "modules/outlooks/outlooks_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/program_paths.h"
 #include "ui/common/ui_common.h"
@@ -57,6 +58,10 @@ public:
     void InstructionsClick();
     void UnZipCreditsClick();
     void AboutClick();
+
+    // The entry, user statement and priority dialogs the outlooks module
+    // passes on (the program's own when null).
+    IOutlooksDialogs* OutlookDialogs = nullptr;
 
     const ProgramPaths& Paths() const { return paths_; }
     TProfile& Profile() { return profile_; }
