@@ -26,11 +26,12 @@ std::string Lower(std::string text) {
 // it returns and the number of constraints it ranked.
 class OrderingThroughDialog : public IPriorityOrdering {
 public:
-    OrderingThroughDialog(IWeightsModuleDialogs& dialogs, PriorityDialogFrame& frame)
-        : dialogs_(dialogs), frame_(frame) {}
+    OrderingThroughDialog(IWeightsModuleDialogs& dialogs, const AgencyChoice& choice,
+                          PriorityDialogFrame& frame)
+        : dialogs_(dialogs), choice_(choice), frame_(frame) {}
     bool Order(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
                bool parametric, ConstraintGroups& groups) override {
-        dialogs_.OrderConstraints(ranked, failed, parametric, groups, frame_);
+        dialogs_.OrderConstraints(ranked, failed, parametric, choice_, groups, frame_);
         ranked_ = ranked.size();
         return true;
     }
@@ -38,6 +39,7 @@ public:
 
 private:
     IWeightsModuleDialogs& dialogs_;
+    const AgencyChoice& choice_;
     PriorityDialogFrame& frame_;
     std::size_t ranked_ = 0;
 };
@@ -116,13 +118,9 @@ void TMixedOutlooksModule::ReadSettings() {
 }
 
 void TMixedOutlooksModule::SetLatestEventDate() {
-    int day = 1, month = 1, year = 1995;
-    if (today_.DayNumber > TDate::Of(1, 1, 1995)) {
-        today_.GetDate(day, month, year);
-    }
-    TDate latest;
-    if (latest.SetDate(31, 12, year + minPeriod_)) {
-        latestEventDate_ = latest;
+    const StatementLimits limits = UserStatementLimits(today_, minPeriod_);
+    if (limits.Latest.DayNumber > 0) {
+        latestEventDate_ = limits.Latest;
     }
 }
 
@@ -439,7 +437,8 @@ void TMixedOutlooksModule::Prioritise(const std::vector<int>& failed) {
     }
     const PriorityDialogFrame before = priorityFrame_;
     ConstraintGroups groups;
-    dialogs_.OrderConstraints(ranking.Ranked, failed, settings_.Parametric, groups, priorityFrame_);
+    dialogs_.OrderConstraints(ranking.Ranked, failed, settings_.Parametric, agencyChoice_, groups,
+                              priorityFrame_);
     WriteBackOrder(study_.Table, ranking.Ranked);
     NoteRanked(ranking.Ranked.size());
     StorePriorityFrame(before);
@@ -532,7 +531,7 @@ void TMixedOutlooksModule::Calculate() {
     CalculationOutcome outcome;
     {
         Restore restore{*this};
-        OrderingThroughDialog ordering(dialogs_, priorityFrame_);
+        OrderingThroughDialog ordering(dialogs_, agencyChoice_, priorityFrame_);
         const PriorityDialogFrame before = priorityFrame_;
         outcome = CalculateWeights(studyDir_, study_, settings_, ordering, messages_);
         NoteRanked(ordering.Ranked());

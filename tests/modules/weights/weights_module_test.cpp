@@ -1,13 +1,14 @@
-#include "support/scripted_dialogs.h"
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
-#include "modules/weights/weights_module.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
-#include "support/small_study.h"
+#include "modules/weights/weights_module.h"
+#include "outlooks/agency_files.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,13 @@ public:
     std::function<bool(EventTable&)> events;
     std::vector<bool> computing;
 
+    AgencyChoice lastChoice;
     void OrderConstraints(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
-                          bool parametric, ConstraintGroups& groups,
+                          bool parametric, const AgencyChoice& choice, ConstraintGroups& groups,
                           PriorityDialogFrame& frame) override {
         ++orderings;
         lastFailed = failed;
+        lastChoice = choice;
         if (order) {
             order(ranked, frame);
         }
@@ -330,6 +333,10 @@ TEST(WeightsModule, InstructionsShowTheMessageByKind) {
 
 TEST(WeightsModule, PrioritisingStoresTheDialogFrame) {
     Module t;
+    // The study's own agency choice, not the factory one, describes the rows.
+    AgencyChoice study = AgencyChoice::FactoryDefaults();
+    std::swap(study.PositionSlot[1], study.PositionSlot[2]);
+    WriteAgencyChoice(t.study.path(), study);
     ASSERT_TRUE(t.m->Open());
     t.dialogs.order = [](std::vector<RankedConstraint>& ranked, PriorityDialogFrame& frame) {
         ASSERT_EQ(ranked.size(), 2u);
@@ -339,6 +346,7 @@ TEST(WeightsModule, PrioritisingStoresTheDialogFrame) {
     };
     t.m->Execute(WeightsCommand::PrioritizeGrouped);
     EXPECT_EQ(t.dialogs.orderings, 1);
+    EXPECT_EQ(t.dialogs.lastChoice, study);
     EXPECT_EQ(t.Ini("locations", "PriorityPickBoxDlgLocH"), "480");
     EXPECT_EQ(t.Ini("locations", "PriorityPickBoxDlgLocW"), "<none>");
     EXPECT_EQ(t.Ini("main", "PriorityBoxEqnDsply"), "True");
