@@ -533,7 +533,8 @@ void TOutlooksModule::Recount() {
 }
 
 int TOutlooksModule::PositionsInUse() const {
-    return PositionsTakingPart(priorities_);
+    // Without an area the built-in priorities rank positions that hold nothing.
+    return area_.empty() ? 0 : PositionsTakingPart(priorities_);
 }
 
 // ---- Dates --------------------------------------------------------------------

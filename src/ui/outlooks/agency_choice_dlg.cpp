@@ -106,11 +106,10 @@ TAddOutlookDlg::TAddOutlookDlg(TAddOutlookModel& model, QWidget* parent)
             std::max(widestCaption, AgencyPageControl->tabBar()->fontMetrics().horizontalAdvance(
                                         QStr(TAddOutlookModel::PageCaption(page))));
     }
-    // All tabs as wide as the widest caption plus 10; the dialog eight tabs
-    // wide plus 12.
+    // The dialog is eight tabs of the widest caption plus 10 wide, plus 12;
+    // the tabs themselves keep the style's own sizes, so that no caption is
+    // cut.
     const int tab = widestCaption + 10;
-    AgencyPageControl->setStyleSheet(
-        QString("QTabBar::tab { width: %1px; padding-left: 0px; padding-right: 0px; }").arg(tab));
     const int tabsWidth = AgencyPageControl->tabBar()->sizeHint().width();
     const int width = std::max({8 * tab + 12, tabsWidth + 12, pageWidth + 12});
     const int barHeight = AgencyPageControl->tabBar()->sizeHint().height();

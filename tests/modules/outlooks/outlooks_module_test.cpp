@@ -74,6 +74,7 @@ TEST_F(ModuleFixture, WithoutAreaOnlyAreaSelectionAndSettingsWork) {
         EXPECT_FALSE(i.enabled) << i.caption;
     }
     EXPECT_TRUE(m.Item({OutlooksCommand::SelectArea}).enabled);
+    EXPECT_EQ(m.PaneRows().back().Value, "0 of 100");
     EXPECT_TRUE(m.CanClose());
     EXPECT_TRUE(messages.shown.empty());
     // A double-click anywhere asks for an area first.

@@ -1,4 +1,5 @@
 #include "modules/common/zip_archive.h"
+#include "outlooks/outlook_areas.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
@@ -172,6 +173,7 @@ TEST(OutlooksGrabs, WindowInEveryModeAndTheAgencyDialogs) {
     };
     testing::TempDir program, study;
     ASSERT_GT(ExtractZip(fs::path(TESSARET_EXAMPLES) / "IRELAND.ZIP", study.path()).extracted, 0);
+    WriteCurrentArea(study.path(), "DUB");
     {
         TOutlooksDlg window(program.path(), study.path(), nullptr);
         window.Open();

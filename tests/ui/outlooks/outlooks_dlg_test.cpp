@@ -1,13 +1,16 @@
 #include "constraints/area_info_file.h"
 #include "foundation/files.h"
+#include "modules/common/zip_archive.h"
 #include "modules/outlooks/event_entry_rules.h"
 #include "modules/outlooks/outlooks_scripts.h"
+#include "outlooks/agency_files.h"
 #include "outlooks/outlook_files.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/main/main_window.h"
+#include "ui/outlooks/agency_choice_dlg.h"
 #include "ui/outlooks/outlooks_dlg.h"
 #include "ui/outlooks/pick_outlook_dlg.h"
 
@@ -189,6 +192,13 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
         }
         EXPECT_TRUE(listed);
 
+        // Quitting now asks first; No keeps the window open.
+        Shown quit;
+        script.Then(Answer(quit, Result::No));
+        dlg->Run({OutlooksCommand::Quit});
+        EXPECT_EQ(quit.caption, "Quit Without Weights?");
+        EXPECT_TRUE(dlg->isVisible());
+
         Do(dlg, {OutlooksCommand::SaveInformation});
         EXPECT_FALSE(dlg->Action({OutlooksCommand::SaveInformation})->isEnabled());
         dlg->Run({OutlooksCommand::Quit}); // saved: closes without a question
@@ -229,6 +239,45 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
     std::ifstream log(study / "cli.txt");
     EXPECT_EQ(status, 0) << std::string(std::istreambuf_iterator<char>(log), {});
     EXPECT_TRUE(StudyFileExists(study, "VEZOZUVA.$$$"));
+}
+
+TEST_F(OutlooksWindowTest, AcceptedAgencyChangeRemovesTheFilesOfFormerPositions) {
+    testing::TempDir dir;
+    study = dir.path();
+    ASSERT_GT(ExtractZip(fs::path(TESSARET_EXAMPLES) / "IRELAND.ZIP", study).extracted, 0);
+    ASSERT_TRUE(StudyFileExists(study, "CLIMOTLK.DUB"));
+    TOutlooksDlg dlg(program, study, nullptr, &entries);
+    dlg.Open();
+    dlg.show();
+    ModalScript script;
+    script.Then(PickName("DUB"));
+    Do(&dlg, {OutlooksCommand::SelectArea});
+    ASSERT_EQ(dlg.Module().Area(), "DUB");
+    const int kind3Before = dlg.Module().Choice().KindEnd[3];
+
+    script.Then([](QWidget* w) {
+        auto* agency = As<TAgencyOutlookChoiceDlg>(w);
+        const TAgencyChoiceModel::Cell cell = TAgencyChoiceModel::GridCell(57);
+        QTest::mouseClick(agency->Lbl, Qt::RightButton, {},
+                          QPoint(cell.TextLeft + 40, cell.Top - 24 + 8));
+        agency->OKBtn->click();
+    });
+    Do(&dlg, {OutlooksCommand::ChangeAgencyOutlooks});
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(dlg.Module().Choice().KindEnd[3], kind3Before - 1);
+    EXPECT_EQ(ReadAgencyChoice(study).Choice, dlg.Module().Choice());
+    for (const char* gone : {"CLIMOTLK.DUB", "CLIMOTLK.SNN", "PRIORITY.SNN"}) {
+        EXPECT_FALSE(StudyFileExists(study, gone)) << gone;
+    }
+    // The kinds are read again into their new positions: the 1-month outlook
+    // of the example still takes part, and there is information to save.
+    EXPECT_GT(dlg.Module().PositionsInUse(), 0);
+    EXPECT_TRUE(dlg.Action({OutlooksCommand::SaveInformation})->isEnabled());
+    Shown quit;
+    script.Then(Answer(quit, Result::Yes));
+    dlg.Run({OutlooksCommand::Quit});
+    EXPECT_EQ(quit.caption, "Quit Without Weights?");
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 } // namespace
