@@ -4,6 +4,7 @@
 #include "modules/outlooks/event_entry_rules.h"
 #include "modules/outlooks/outlooks_scripts.h"
 #include "outlooks/agency_files.h"
+#include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_files.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -278,6 +280,46 @@ TEST_F(OutlooksWindowTest, AcceptedAgencyChangeRemovesTheFilesOfFormerPositions)
     dlg.Run({OutlooksCommand::Quit});
     EXPECT_EQ(quit.caption, "Quit Without Weights?");
     EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(OutlooksWindowTest, PaneDoubleClicksAndWindowSizesFollowTheDisplayMode) {
+    testing::TempDir dir;
+    study = dir.path();
+    ASSERT_GT(ExtractZip(fs::path(TESSARET_EXAMPLES) / "IRELAND.ZIP", study).extracted, 0);
+    WriteCurrentArea(study, "DUB");
+    TProfile ini;
+    ini.FileName = (program / "OUTLOOKS.INI").string();
+    ini.Section = "locations";
+    ini.Entry = "MainWindowLocW1";
+    ini.SetValue(520);
+    ini.Entry = "MainWindowLocH1";
+    ini.SetValue(250);
+    TOutlooksDlg dlg(program, study, nullptr, &entries);
+    dlg.Open();
+    dlg.show();
+    ASSERT_EQ(dlg.Module().DisplayMode(), 2);
+    EXPECT_EQ(dlg.size(), QSize(461, 430));
+    // Mode 3, then 0, then 1: each takes its own size.
+    dlg.Run({OutlooksCommand::InformationDisplay});
+    dlg.Run({OutlooksCommand::InformationDisplay});
+    EXPECT_FALSE(dlg.WindowPane->isVisible());
+    dlg.Run({OutlooksCommand::InformationDisplay});
+    EXPECT_EQ(dlg.size(), QSize(520, 250));
+    dlg.resize(540, 260);
+    ini.Entry = "MainWindowLocW1";
+    EXPECT_EQ(ini.Value(), 540);
+    EXPECT_EQ(dlg.WindowPane->cursor().shape(), Qt::PointingHandCursor);
+
+    // A double-click on the "Climatic Outlooks:" row opens the pop-up menu,
+    // one below it the priority dialog.
+    const int calls = entries.priorityCalls;
+    QTest::mouseDClick(dlg.WindowPane, Qt::LeftButton, {}, QPoint(30, 7 * 16 + 8));
+    QTest::qWait(20);
+    EXPECT_TRUE(dlg.PopupMenu->isVisible());
+    dlg.PopupMenu->hide();
+    QTest::mouseDClick(dlg.WindowPane, Qt::LeftButton, {}, QPoint(30, 9 * 16 + 8));
+    QTest::qWait(20);
+    EXPECT_EQ(entries.priorityCalls, calls + 1);
 }
 
 } // namespace
