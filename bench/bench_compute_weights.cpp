@@ -128,8 +128,8 @@ void Run(benchmark::State& state, int firstYear, bool linearProgramming) {
         result = ComputeWeights(dir, options);
         benchmark::DoNotOptimize(result);
     }
-    if (result.code != 0 && result.code != 7) {
-        state.SkipWithError(("result code " + std::to_string(result.code)).c_str());
+    if (!HasWeights(result.code)) {
+        state.SkipWithError(("result code " + std::to_string(CodeNumber(result.code))).c_str());
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -4,8 +4,8 @@
 // definition that reads writes back and reads again to the same run; the
 // whole run on it ends with a result code or a documented error.
 #include "climate/simulate_file.h"
+#include "engine/compute_weights.h"
 #include "engine/definition_file.h"
-#include "engine/weights_run.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
@@ -103,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Tolerated([&] { f = ReadDefinitionFile(dir); }) && f) {
         CheckRoundTrip(*f);
     }
-    WeightsRunResult r;
-    if (Tolerated([&] { r = ComputeWeights(dir, true, 5, 50); })) {
-        fz::Check(r.Code >= 0 && r.Code <= 8, "a run code outside 0..8");
+    ComputeResult r;
+    if (Tolerated([&] { r = ComputeWeights(dir, {true, 5, 50}); })) {
+        fz::Check(CodeNumber(r.code) >= 0 && CodeNumber(r.code) <= 8, "a run code outside 0..8");
     }
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "foundation/profile.h"
 
-#include <SimpleIni.h>
-#include <filesystem>
-
 #include "foundation/files.h"
 #include "foundation/numbers.h"
+
+#include <SimpleIni.h>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace tessaret {
 
@@ -17,8 +20,111 @@ void Configure(CSimpleIniA& ini) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
-    ini.SetSpaces(false); // "key=value", as the classic profile functions write
+    ini.SetSpaces(false);
     ini.SetQuotes(false);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// One line of the file and its line end ("\r\n", "\n" or none at the end).
+struct IniLine {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<IniLine> SplitKeepingEnds(std::string_view data) {
+    std::vector<IniLine> lines;
+    while (!data.empty()) {
+        const auto lf = data.find('\n');
+        std::string_view text = data.substr(0, lf);
+        std::size_t endLength = lf == std::string_view::npos ? 0 : 1;
+        if (endLength == 1 && !text.empty() && text.back() == '\r') {
+            text.remove_suffix(1);
+            endLength = 2;
+        }
+        lines.push_back({text, data.substr(text.size(), endLength)});
+        data.remove_prefix(text.size() + endLength);
+    }
+    return lines;
+}
+
+// The name of the section a line opens ("[name]"); nothing for other lines.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    const std::string_view t = TrimBlanks(line);
+    const auto close = t.find(']');
+    if (t.empty() || t.front() != '[' || close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TrimBlanks(t.substr(1, close - 1));
+}
+
+// The key of a "key=value" line; empty for comments and other lines.
+std::string_view KeyOf(std::string_view line) {
+    const std::string_view t = TrimBlanks(line);
+    const auto equals = line.find('=');
+    if (t.empty() || t.front() == ';' || t.front() == '#' || equals == std::string_view::npos) {
+        return {};
+    }
+    return TrimBlanks(line.substr(0, equals));
+}
+
+// The file's text with one key set, as the classic profile functions leave a
+// file: the key's line in its section keeps everything up to its "=" and takes
+// the new value; a missing key follows the last entry of its section; a
+// missing section ends the file. Every other byte stays as it was.
+std::string WithKey(std::string_view data, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    const std::vector<IniLine> lines = SplitKeepingEnds(data);
+    const bool lfOnly =
+        data.find('\n') != std::string_view::npos && data.find("\r\n") == std::string_view::npos;
+    const std::string newline = lfOnly ? "\n" : "\r\n";
+    std::vector<std::string> texts;
+    bool inSection = false;
+    bool found = false;
+    std::optional<std::size_t> sectionEnd; // the section's last line that is not blank
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view text = lines[i].text;
+        texts.emplace_back(text);
+        if (const auto name = SectionOf(text)) {
+            inSection = EqualsIgnoreCase(*name, section);
+            if (inSection && !sectionEnd) {
+                sectionEnd = i;
+            }
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        if (!TrimBlanks(text).empty()) {
+            sectionEnd = i;
+        }
+        const std::string_view k = KeyOf(text);
+        if (!k.empty() && EqualsIgnoreCase(k, key)) {
+            texts.back() = std::string(text.substr(0, text.find('=') + 1)) + value;
+            found = true;
+        }
+    }
+    const std::string added = found ? std::string()
+                              : sectionEnd
+                                  ? key + "=" + value + newline
+                                  : "[" + section + "]" + newline + key + "=" + value + newline;
+    const std::size_t addAfter = sectionEnd.value_or(lines.empty() ? 0 : lines.size() - 1);
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += texts[i];
+        const bool moreFollows = i + 1 < lines.size() || (!added.empty() && i == addAfter);
+        out += lines[i].end.empty() && moreFollows ? std::string_view(newline) : lines[i].end;
+        if (i == addAfter) {
+            out += added;
+        }
+    }
+    return lines.empty() ? added : out;
 }
 } // namespace
 
@@ -47,31 +153,22 @@ bool TProfile::SetText(const std::string& value) {
     if (!Addressable(*this)) {
         return false;
     }
-    CSimpleIniA ini;
-    Configure(ini);
-    std::filesystem::path path = FindCaseInsensitive(FileName).value_or(std::filesystem::path(FileName));
+    const std::filesystem::path path =
+        FindCaseInsensitive(FileName).value_or(std::filesystem::path(FileName));
+    std::string data;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        if (ini.LoadFile(path.c_str()) < 0) {
+        const std::optional<std::string> content = ReadWholeFile(path);
+        CSimpleIniA ini;
+        Configure(ini);
+        if (!content || ini.LoadData(*content) < 0) {
             return false; // an unreadable file is never replaced by a partial one
         }
+        data = *content;
     }
-    ini.SetValue(Section.c_str(), Entry.c_str(), value.c_str());
-    std::string data;
-    if (ini.Save(data) < 0) {
-        return false;
-    }
-    // SimpleIni writes bare LF; the settings files are CR LF text like every
-    // other file of the program.
-    std::string crlf;
-    crlf.reserve(data.size() + data.size() / 16);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')) {
-            crlf += '\r';
-        }
-        crlf += data[i];
-    }
-    return WriteFileAtomically(path, crlf);
+    // Only the key set changes: SimpleIni would rewrite the whole file, trimming
+    // values and spacing sections.
+    return WriteFileAtomically(path, WithKey(data, Section, Entry, value));
 }
 
 bool TProfile::State() const {
@@ -83,7 +180,9 @@ bool TProfile::State() const {
     return u == "TRUE" || u == "YES" || t == "1";
 }
 
-bool TProfile::SetState(bool value) { return SetText(value ? "True" : "False"); }
+bool TProfile::SetState(bool value) {
+    return SetText(value ? "True" : "False");
+}
 
 std::int32_t TProfile::Value() const {
     std::int32_t v = 0;
@@ -93,7 +192,9 @@ std::int32_t TProfile::Value() const {
     return State() ? 1 : 0;
 }
 
-bool TProfile::SetValue(std::int32_t value) { return SetText(std::to_string(value)); }
+bool TProfile::SetValue(std::int32_t value) {
+    return SetText(std::to_string(value));
+}
 
 std::string TProfile::PathIn(const std::string& directory, const std::string& fileName) {
     if (directory.empty() || directory.back() == '/') {

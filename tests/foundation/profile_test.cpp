@@ -1,9 +1,8 @@
 #include "foundation/profile.h"
-
-#include <gtest/gtest.h>
-
 #include "modules/common/placement.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 namespace tessaret {
 namespace {
@@ -50,8 +49,9 @@ TEST(Profile, ReadingRules) {
 
 TEST(Profile, WritesKeepUnrelatedContent) {
     TempDir dir;
-    dir.Write("rozuziza.ini",
-              "; kept comment\r\n[Hand]\r\nPath=C:\\STUDY\\A,B\r\nZ=1\r\n[main]\r\nApplicationDirectory=/old\r\n");
+    dir.Write("rozuziza.ini", "; kept "
+                              "comment\r\n[Hand]\r\nPath=C:\\STUDY\\A,B\r\nZ=1\r\n[main]"
+                              "\r\nApplicationDirectory=/old\r\n");
     auto p = At(dir, "main", "ApplicationDirectory");
     ASSERT_TRUE(p.SetText("/new/study"));
     p.Section = "locations";
@@ -70,6 +70,51 @@ TEST(Profile, WritesKeepUnrelatedContent) {
     EXPECT_NE(text.find("Flag=True\r\n"), std::string::npos);
     EXPECT_LT(text.find("[Hand]"), text.find("[main]"));
     EXPECT_EQ(At(dir, "locations", "MainWindowLocX").Value(), 17);
+}
+
+// A rewrite changes the key it sets and nothing else: the spacing, blank
+// lines and spelling of every other line stay byte for byte.
+TEST(Profile, RewriteChangesOnlyTheKeyItSets) {
+    const std::string hand = "; settings kept by hand\r\n"
+                             "[main]\r\n"
+                             "C= 12\r\n"
+                             "Name = two  words \r\n"
+                             "Path=C:\\STUDY\\A,B\r\n"
+                             "[locations]\r\n"
+                             "MainWindowLocX=5\r\n"
+                             "\r\n"
+                             "[other]\r\n"
+                             "K=v\r\n";
+    const struct {
+        const char* section;
+        const char* entry;
+        const char* value;
+        std::string expected;
+    } cases[] = {
+        {"locations", "MainWindowLocX", "17",
+         "; settings kept by hand\r\n[main]\r\nC= 12\r\nName = two  words \r\n"
+         "Path=C:\\STUDY\\A,B\r\n[locations]\r\nMainWindowLocX=17\r\n\r\n[other]\r\nK=v\r\n"},
+        {"MAIN", "c", "13",
+         "; settings kept by hand\r\n[main]\r\nC=13\r\nName = two  words \r\n"
+         "Path=C:\\STUDY\\A,B\r\n[locations]\r\nMainWindowLocX=5\r\n\r\n[other]\r\nK=v\r\n"},
+        {"locations", "MainWindowLocY", "9",
+         "; settings kept by hand\r\n[main]\r\nC= 12\r\nName = two  words \r\n"
+         "Path=C:\\STUDY\\A,B\r\n[locations]\r\nMainWindowLocX=5\r\nMainWindowLocY=9\r\n\r\n"
+         "[other]\r\nK=v\r\n"},
+        {"new", "Flag", "True", hand + "[new]\r\nFlag=True\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("ROZUZIZA.INI", hand);
+        auto p = At(dir, c.section, c.entry);
+        ASSERT_TRUE(p.SetText(c.value)) << c.entry;
+        EXPECT_EQ(dir.Read("ROZUZIZA.INI"), c.expected) << c.entry;
+        EXPECT_EQ(p.Text(), c.value) << c.entry;
+    }
+    // a new file holds the one key
+    TempDir dir;
+    ASSERT_TRUE(At(dir, "main", "SmallSignBoolean").SetState(false));
+    EXPECT_EQ(dir.Read("ROZUZIZA.INI"), "[main]\r\nSmallSignBoolean=False\r\n");
 }
 
 TEST(Profile, FailedWriteChangesNothing) {
@@ -106,7 +151,8 @@ TEST(Placement, CascadeDefaultsAndRemember) {
     EXPECT_EQ(At(dir, "locations", "ChngDirDlgLocX").Value(), 300);
     EXPECT_EQ(dir.Read("ROZUZIZA.INI").find("ChngDirDlgLocY"), std::string::npos);
     PositionPair fresh;
-    Rect again = PlaceDialog(p, Rect{0, 0, 461, 168}, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc", fresh, screen);
+    Rect again = PlaceDialog(p, Rect{0, 0, 461, 168}, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc",
+                             fresh, screen);
     EXPECT_EQ(again.left, 300);
     EXPECT_EQ(again.top, 30);
 }

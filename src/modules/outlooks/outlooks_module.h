@@ -12,7 +12,7 @@
 //                  before a bracketed value), enabled, checked and the action to
 //                  hand back; submenus are items with children. Rebuild after
 //                  every action.
-//   menu click     m.Execute(item.action)  (disabled actions do nothing)
+//   menu click     m.Execute(item.command)  (disabled actions do nothing)
 //   pane           m.Pane(scrollX, scrollY): every label with its place (the fixed
 //                  rows from mode 1 on, the constraints in use from mode 2 on)
 //   double-click   m.DoubleClickPane(PaneRowAt(y, scrollY)); returns
@@ -27,6 +27,7 @@
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/profile.h"
+#include "modules/common/module_menu.h"
 #include "modules/outlooks/event_entry_rules.h"
 #include "modules/outlooks/outlook_entry_rules.h"
 #include "modules/outlooks/outlook_pane_texts.h"
@@ -112,19 +113,8 @@ struct OutlooksAction {
     friend bool operator==(const OutlooksAction&, const OutlooksAction&) = default;
 };
 
-struct OutlooksMenuItem {
-    OutlooksAction action;
-    std::string caption;
-    bool enabled = true;
-    bool checked = false;
-    std::string shortcut; // "Alt+X" or empty
-    std::vector<OutlooksMenuItem> children;
-};
-
-struct OutlooksMenu {
-    std::string caption;
-    std::vector<OutlooksMenuItem> items;
-};
+using OutlooksMenuItem = ModuleMenuItem<OutlooksAction>;
+using OutlooksMenu = ModuleMenu<OutlooksAction>;
 
 class TOutlooksModule {
 public:

@@ -231,19 +231,7 @@ std::vector<WeightsMenu> TMixedOutlooksModule::Menus() const {
 }
 
 WeightsMenuItem TMixedOutlooksModule::Item(WeightsCommand command) const {
-    for (const WeightsMenu& menu : Menus()) {
-        for (const WeightsMenuItem& item : menu.items) {
-            if (item.command == command) {
-                return item;
-            }
-            for (const WeightsMenuItem& child : item.children) {
-                if (child.command == command) {
-                    return child;
-                }
-            }
-        }
-    }
-    return {};
+    return MenuItemOf(Menus(), command);
 }
 
 void TMixedOutlooksModule::StoreMethodFlags() {
@@ -517,7 +505,8 @@ void TMixedOutlooksModule::ToggleOutput(bool samples) {
 
 void TMixedOutlooksModule::Calculate() {
     // The window shrinks to its caption while the engine runs and comes back
-    // whatever happens, an exception of the engine included.
+    // whatever happens, an exception of the engine included; the results are
+    // reported over the whole window.
     struct Restore {
         TMixedOutlooksModule& m;
         ~Restore() {
@@ -529,17 +518,18 @@ void TMixedOutlooksModule::Calculate() {
     display_.ShowComputing(true);
     const std::string kept = message_;
     CalculationOutcome outcome;
+    OrderingThroughDialog ordering(dialogs_, agencyChoice_, priorityFrame_);
+    const PriorityDialogFrame before = priorityFrame_;
     {
         Restore restore{*this};
-        OrderingThroughDialog ordering(dialogs_, agencyChoice_, priorityFrame_);
-        const PriorityDialogFrame before = priorityFrame_;
-        outcome = CalculateWeights(studyDir_, study_, settings_, ordering, messages_);
-        NoteRanked(ordering.Ranked());
-        StorePriorityFrame(before);
+        outcome = RunCalculation(studyDir_, study_, settings_, ordering, messages_);
     }
     if (outcome.EngineRun) {
         quitFlag_ = false;
+        ReportCalculation(study_, settings_, outcome, ordering, messages_);
     }
+    NoteRanked(ordering.Ranked());
+    StorePriorityFrame(before);
     message_ = kept;
 }
 

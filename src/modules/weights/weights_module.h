@@ -31,6 +31,7 @@
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/profile.h"
+#include "modules/common/module_menu.h"
 #include "modules/common/placement.h"
 #include "modules/common/statement_limits.h"
 #include "modules/weights/calculate_weights.h"
@@ -102,19 +103,8 @@ enum class WeightsCommand : std::uint8_t {
     None, // a submenu
 };
 
-struct WeightsMenuItem {
-    WeightsCommand command = WeightsCommand::None;
-    std::string caption;
-    bool enabled = true;
-    bool checked = false;
-    std::string shortcut;
-    std::vector<WeightsMenuItem> children;
-};
-
-struct WeightsMenu {
-    std::string caption;
-    std::vector<WeightsMenuItem> items;
-};
+using WeightsMenuItem = ModuleMenuItem<WeightsCommand>;
+using WeightsMenu = ModuleMenu<WeightsCommand>;
 
 // One area column: title label and list box.
 struct AreaColumnView {

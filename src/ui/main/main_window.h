@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -59,8 +60,8 @@ public:
     void UnZipCreditsClick();
     void AboutClick();
 
-    // The entry, user statement and priority dialogs the outlooks module
-    // passes on (the program's own when null).
+    // The entry and priority dialogs the outlooks module passes on (the
+    // program's own when null).
     IOutlooksDialogs* OutlookDialogs = nullptr;
 
     const ProgramPaths& Paths() const { return paths_; }
@@ -76,6 +77,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A handler as menus, buttons and the pane run it: at the boundary where
+    // any exception ends in the internal-error box.
+    std::function<void()> Guarded(void (TMainWindow::*handler)());
     void BuildMenus();
     void BuildPanels();
     void RefreshPane();

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -24,18 +23,9 @@ constexpr int kNumberWidth = 20;
 constexpr int kTextWidth = 185;
 constexpr const char* kAddDialogKey = "AddOutlookDlgLoc";
 
-QPushButton* ImageButton(QWidget* parent, const QIcon& icon, const QString& hint, const char* name,
-                         int left) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(icon);
-    b->setIconSize(QSize(18, 18));
-    b->setFixedSize(kButton, kButton);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setAutoDefault(false);
-    b->move(left, 0);
-    return b;
+QPushButton* ButtonAt(QPushButton* button, int left, int top) {
+    button->move(left, top);
+    return button;
 }
 
 // The grid's labels keep to 16-pixel rows: a font that fits them.
@@ -53,10 +43,8 @@ TAddOutlookDlg::TAddOutlookDlg(TAddOutlookModel& model, QWidget* parent)
     setObjectName("AddOutlookDlg");
     setWindowTitle(TAddOutlookModel::kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    OKBtn = ImageButton(this, GlyphIcon(Glyph::Yes), "OK", "OKBtn", 4);
-    CancelBtn = ImageButton(this, GlyphIcon(Glyph::Cancel), "cancel", "CancelBtn", 4 + kButton);
-    OKBtn->move(4, 4);
-    CancelBtn->move(4 + kButton, 4);
+    OKBtn = ButtonAt(ImageButton(this, Glyph::Yes, "OK", "OKBtn"), 4, 4);
+    CancelBtn = ButtonAt(ImageButton(this, Glyph::Cancel, "cancel", "CancelBtn"), 4 + kButton, 4);
     OKBtn->setDefault(true);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -143,12 +131,11 @@ TAgencyOutlookChoiceDlg::TAgencyOutlookChoiceDlg(TAgencyChoiceModel& model, QWid
     setWindowTitle(TAgencyChoiceModel::kCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    OKBtn = ImageButton(this, GlyphIcon(Glyph::Yes), "accept", "OKBtn", 0);
-    NewBtn = ImageButton(this, GlyphIcon(Glyph::Add), "choose outlooks", "NewBtn", kButton);
-    ResetBtn = ImageButton(this, style()->standardIcon(QStyle::SP_BrowserReload),
-                           "reset to initial", "ResetBtn", 2 * kButton);
-    HlpBtn = ImageButton(this, style()->standardIcon(QStyle::SP_MessageBoxQuestion), "help",
-                         "HlpBtn", 3 * kButton);
+    OKBtn = ButtonAt(ImageButton(this, Glyph::Yes, "accept", "OKBtn"), 0, 0);
+    NewBtn = ButtonAt(ImageButton(this, Glyph::Add, "choose outlooks", "NewBtn"), kButton, 0);
+    ResetBtn =
+        ButtonAt(ImageButton(this, Glyph::Reset, "reset to initial", "ResetBtn"), 2 * kButton, 0);
+    HlpBtn = ButtonAt(ImageButton(this, Glyph::Help, "help", "HlpBtn"), 3 * kButton, 0);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(NewBtn, &QPushButton::clicked, this, [this] {
         model_.ChooseOutlooks();

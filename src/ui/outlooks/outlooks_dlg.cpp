@@ -1,5 +1,9 @@
 #include "ui/outlooks/outlooks_dlg.h"
 
+#include "modules/common/statement_limits.h"
+#include "ui/common/model_guard.h"
+#include "ui/common/module_menu_bar.h"
+#include "ui/common/statement_dialogs.h"
 #include "ui/outlooks/agency_choice_dlg.h"
 #include "ui/outlooks/pick_outlook_dlg.h"
 
@@ -14,7 +18,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <functional>
 
 namespace tessaret::ui {
 
@@ -72,6 +75,13 @@ QFont PaneFont(const QWidget* w) {
 
 bool TQtOutlooksDialogs::AgencyOutlooks(AgencyChoice& choice, int& width, int& height) {
     return RunAgencyChoice(owner_, messages_, choice, width, height);
+}
+
+bool TQtOutlooksDialogs::UserStatements(KindSlots& statements, int count, int minimumPeriod) {
+    const QDate d = QDate::currentDate();
+    TDate today;
+    today.SetDate(d.day(), d.month(), d.year());
+    return EditUserStatements(owner_, statements, count, UserStatementLimits(today, minimumPeriod));
 }
 
 bool TQtOutlooksDialogs::PickAnOutlook(TPickAnOutlookModel& model) {
@@ -137,18 +147,10 @@ TOutlooksDlg::TOutlooksDlg(const fs::path& programDir, const fs::path& studyDir,
 
 TOutlooksDlg::~TOutlooksDlg() = default;
 
-template <typename F> void TOutlooksDlg::Guarded(F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        ShowInternalError(e.what());
-    }
-}
-
 void TOutlooksDlg::Open() {
     // Display mode 0 shows the caption and the menu bar only.
     module_->DefaultCompactHeight = MenuBar->sizeHint().height();
-    Guarded([this] { module_->Open(); });
+    RunGuarded([this] { module_->Open(); });
     setWindowTitle(QStr(module_->Caption()));
     BuildMenus();
     const TOutlooksModule::Place place = module_->StoredPlace();
@@ -173,57 +175,15 @@ void TOutlooksDlg::ApplyModeSize() {
 }
 
 void TOutlooksDlg::BuildMenus() {
-    MenuBar->clear();
+    const auto run = [this](const OutlooksAction& action) { Run(action); };
+    actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this, run);
     PopupMenu->clear();
-    actions_.clear();
-    popupActions_.clear();
-    std::function<void(QMenu*, const OutlooksMenuItem&,
-                       std::vector<std::pair<OutlooksAction, QAction*>>&)>
-        addItem = [&](QMenu* menu, const OutlooksMenuItem& item,
-                      std::vector<std::pair<OutlooksAction, QAction*>>& into) {
-            if (!item.children.empty()) {
-                QMenu* sub = menu->addMenu(QStr(item.caption));
-                sub->setEnabled(item.enabled);
-                for (const auto& child : item.children) {
-                    addItem(sub, child, into);
-                }
-                return;
-            }
-            QAction* action = menu->addAction(QStr(item.caption));
-            action->setEnabled(item.enabled);
-            action->setCheckable(item.checked);
-            action->setChecked(item.checked);
-            if (!item.shortcut.empty()) {
-                action->setShortcut(QKeySequence(QStr(item.shortcut)));
-            }
-            const OutlooksAction command = item.action;
-            // Queued: the menus are rebuilt after the command, which must not
-            // happen inside the signal of an action being deleted.
-            connect(action, &QAction::triggered, this, [this, command] {
-                QTimer::singleShot(0, this, [this, command] { Run(command); });
-            });
-            into.emplace_back(command, action);
-        };
-    for (const OutlooksMenu& menu : module_->Menus()) {
-        QMenu* m = MenuBar->addMenu(QStr(menu.caption));
-        for (const auto& item : menu.items) {
-            addItem(m, item, actions_);
-        }
-    }
-    for (const auto& item : module_->PopupMenu()) {
-        addItem(PopupMenu, item, popupActions_);
-    }
+    popupActions_ = BuildModuleMenu(*PopupMenu, module_->PopupMenu(), this, run);
 }
 
 QAction* TOutlooksDlg::Action(const OutlooksAction& action) const {
-    for (const auto* list : {&actions_, &popupActions_}) {
-        for (const auto& [a, q] : *list) {
-            if (a == action) {
-                return q;
-            }
-        }
-    }
-    return nullptr;
+    QAction* item = FindMenuAction(actions_, action);
+    return item != nullptr ? item : FindMenuAction(popupActions_, action);
 }
 
 void TOutlooksDlg::RefreshPane() {
@@ -270,7 +230,7 @@ void TOutlooksDlg::RefreshPane() {
 
 void TOutlooksDlg::Run(const OutlooksAction& action) {
     const int modeBefore = module_->DisplayMode();
-    Guarded([&] { module_->Execute(action); });
+    RunGuarded([&] { module_->Execute(action); });
     if (action.command == OutlooksCommand::Quit) {
         reject(); // asks first while there is unsaved information
     }
@@ -285,7 +245,7 @@ void TOutlooksDlg::Run(const OutlooksAction& action) {
 void TOutlooksDlg::DoubleClickPane(const QPoint& at) {
     const int row = PaneRowAt(at.y(), VertScrollBar->isVisible() ? VertScrollBar->value() : 0);
     bool popup = false;
-    Guarded([&] { popup = module_->DoubleClickPane(row); });
+    RunGuarded([&] { popup = module_->DoubleClickPane(row); });
     BuildMenus();
     RefreshPane();
     if (popup) {
@@ -295,7 +255,7 @@ void TOutlooksDlg::DoubleClickPane(const QPoint& at) {
 
 void TOutlooksDlg::reject() {
     bool close = false;
-    Guarded([&] { close = module_->CanClose(); });
+    RunGuarded([&] { close = module_->CanClose(); });
     if (close) {
         QDialog::reject();
     }
@@ -317,14 +277,14 @@ void TOutlooksDlg::ReportPlace() {
         return;
     }
     const QRect frame = frameGeometry();
-    Guarded([&] { module_->WindowMoved(frame.x(), frame.y()); });
+    RunGuarded([&] { module_->WindowMoved(frame.x(), frame.y()); });
 }
 
 void TOutlooksDlg::ReportSize() {
     if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
         return;
     }
-    Guarded([&] { module_->WindowResized(width(), height()); });
+    RunGuarded([&] { module_->WindowResized(width(), height()); });
 }
 
 void TOutlooksDlg::resizeEvent(QResizeEvent* event) {

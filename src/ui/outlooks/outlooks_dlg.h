@@ -5,13 +5,13 @@
 #include "foundation/profile.h"
 #include "modules/outlooks/outlooks_module.h"
 #include "ui/common/message_box.h"
+#include "ui/common/module_menu_bar.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
 #include <QDialog>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QAction;
@@ -22,9 +22,9 @@ class QScrollBar;
 
 namespace tessaret::ui {
 
-// The module's dialogs on screen: the agency choice and "Pick An Outlook"
-// are drawn here; the entry, user statement and priority dialogs are passed
-// on to `others`.
+// The module's dialogs on screen: the agency choice, "Pick An Outlook" and
+// the user statements are drawn here; the entry and priority dialogs are
+// passed on to `others`.
 class TQtOutlooksDialogs : public IOutlooksDialogs {
 public:
     TQtOutlooksDialogs(DialogOwner& owner, IMessageBox& messages, IOutlooksDialogs& others)
@@ -44,9 +44,7 @@ public:
                            const ReferenceSettings& settings, bool& equations) override {
         return others_.MostProbableEvent(dialog, kindSlots, date, settings, equations);
     }
-    bool UserStatements(KindSlots& statements, int count, int minimumPeriod) override {
-        return others_.UserStatements(statements, count, minimumPeriod);
-    }
+    bool UserStatements(KindSlots& statements, int count, int minimumPeriod) override;
     bool Priorities(const ConstraintSet& constraints, const AgencyChoice& choice,
                     PositionPriorities& priorities, const PositionFlags& changed, bool defaultMode,
                     bool& equations, int& width, int& height) override {
@@ -65,8 +63,8 @@ private:
 class TOutlooksDlg : public QDialog {
     Q_OBJECT
 public:
-    // programDir holds OUTLOOKS.INI. `others` answers the entry, user
-    // statement and priority dialogs (the program's own when null).
+    // programDir holds OUTLOOKS.INI. `others` answers the entry and priority
+    // dialogs (the program's own when null).
     TOutlooksDlg(const std::filesystem::path& programDir, const std::filesystem::path& studyDir,
                  QWidget* owner, IOutlooksDialogs* others = nullptr);
     ~TOutlooksDlg() override;
@@ -105,8 +103,6 @@ private:
     void ApplyModeSize();
     void ReportPlace();
     void ReportSize();
-    // Runs a model call; an escaping exception becomes the internal-error box.
-    template <typename F> void Guarded(F&& call);
 
     TProfile profile_;
     DialogOwner owner_;
@@ -115,8 +111,8 @@ private:
     std::unique_ptr<IOutlooksDialogs> unavailable_;
     std::unique_ptr<TQtOutlooksDialogs> dialogsOnScreen_;
     std::unique_ptr<TOutlooksModule> module_;
-    std::vector<std::pair<OutlooksAction, QAction*>> actions_;
-    std::vector<std::pair<OutlooksAction, QAction*>> popupActions_;
+    ModuleMenuActions<OutlooksAction> actions_;
+    ModuleMenuActions<OutlooksAction> popupActions_;
     bool shown_ = false;
     bool switching_ = false;
 };

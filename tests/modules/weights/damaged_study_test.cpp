@@ -5,15 +5,15 @@
 // changes a file of the study it did not mean to write.
 #include "../../../fuzz/seed_definition.h"
 #include "../../../fuzz/seed_study.h"
-#include "support/scripted_dialogs.h"
-#include "modules/simulation/simulation_module.h"
 #include "climate/study_summary.h"
-#include "engine/weights_run.h"
+#include "engine/compute_weights.h"
+#include "modules/simulation/simulation_module.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/old_outlook_files.h"
 #include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_files.h"
 #include "outlooks/outlook_priorities.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -99,11 +99,10 @@ const std::set<std::string> kRunOutputs = {"VEZOZUVA.$$$", "EQUATION.$$$", "Samp
 std::string RunWeights(const fs::path& dir) {
     DeleteStudyFile(dir, "VEZOZUVA.$$$");
     return OutcomeOf([&] {
-        const WeightsRunResult r = ComputeWeights(dir, true, 5, 50);
+        const ComputeResult r = ComputeWeights(dir, {true, 5, 50});
         const bool wrote = StudyFileExists(dir, "VEZOZUVA.$$$");
-        EXPECT_EQ(wrote, r.Code == kWeightsComputed || r.Code == kOptimaAveraged)
-            << "code " << r.Code;
-        return "code " + std::to_string(r.Code);
+        EXPECT_EQ(wrote, HasWeights(r.code)) << "code " << CodeNumber(r.code);
+        return "code " + std::to_string(CodeNumber(r.code));
     });
 }
 

@@ -66,7 +66,7 @@ std::string PrepareWeights(const std::filesystem::path& dir) {
         settings.MaxOptima = 5;
         settings.MaxSolutions = 50;
         const CalculationOutcome out = CalculateWeights(dir, study, settings, ordering, box);
-        return out.EngineRun ? "code " + std::to_string(out.Result.code) : "not run";
+        return out.EngineRun ? "code " + std::to_string(CodeNumber(out.Result.code)) : "not run";
     });
     return tables + "; " + calculated;
 }

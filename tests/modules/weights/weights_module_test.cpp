@@ -42,6 +42,16 @@ public:
     std::function<void(std::vector<RankedConstraint>&, PriorityDialogFrame&)> order;
     std::function<bool(EventTable&)> events;
     std::vector<bool> computing;
+    // What the user saw, in order: the window shrinking and coming back, each
+    // priority dialog (with its red rows) and each message.
+    const ScriptedMessageBox* box = nullptr;
+    std::vector<std::string> seen;
+    std::size_t messagesLogged = 0;
+    void LogMessages() {
+        for (; box != nullptr && messagesLogged < box->shown.size(); ++messagesLogged) {
+            seen.push_back("message " + box->shown[messagesLogged].caption);
+        }
+    }
 
     AgencyChoice lastChoice;
     void OrderConstraints(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
@@ -49,6 +59,12 @@ public:
                           PriorityDialogFrame& frame) override {
         ++orderings;
         lastFailed = failed;
+        LogMessages();
+        std::string red;
+        for (int k : failed) {
+            red += " " + std::to_string(k);
+        }
+        seen.push_back("priorities" + red);
         lastChoice = choice;
         if (order) {
             order(ranked, frame);
@@ -60,7 +76,11 @@ public:
         width = 500;
         return events && events(table);
     }
-    void ShowComputing(bool on) override { computing.push_back(on); }
+    void ShowComputing(bool on) override {
+        computing.push_back(on);
+        LogMessages();
+        seen.push_back(on ? "shrunk" : "restored");
+    }
 };
 
 TDate Day(int d, int m, int y) {
@@ -89,6 +109,7 @@ struct Module {
         Renew();
     }
     void Renew() {
+        dialogs.box = &box;
         m = std::make_unique<TMixedOutlooksModule>(program.path(), study.path(), Day(16, 12, 2026),
                                                    box, choices, dialogs, dialogs);
     }
@@ -430,6 +451,38 @@ TEST(WeightsModule, MissingClimateFileRestoresTheWindowAndPassesTheError) {
     EXPECT_FALSE(t.m->Computing());
     EXPECT_FALSE(t.m->Menus().empty());
     EXPECT_TRUE(t.m->Item(WeightsCommand::CalculateWeights).enabled);
+}
+
+// The window comes back as soon as the engine has finished: the result
+// messages and the report show over the whole window, and a failed fit opens
+// the priority dialog last, with the failed rows in red.
+TEST(WeightsModule, WindowIsRestoredBeforeTheResultsAndTheReopenedPriorityDialog) {
+    Module fitted;
+    ASSERT_TRUE(fitted.m->Open());
+    fitted.m->Execute(WeightsCommand::NonParametric);
+    fitted.m->Execute(WeightsCommand::CalculateWeights);
+    fitted.dialogs.LogMessages();
+    EXPECT_EQ(fitted.dialogs.seen,
+              (std::vector<std::string>{"shrunk", "priorities", "restored", "message Notice"}));
+
+    Module failing;
+    testing::WriteSmallAreaInfo(
+        failing.study, "ABC",
+        {JanMar(13, 0, 500, 400), JanMar(13, 500, 1000, 600), JanMar(4, 667, 1000, 300)});
+    failing.Renew();
+    ASSERT_TRUE(failing.m->Open());
+    failing.m->Execute(WeightsCommand::Parametric);
+    // both precipitation statements normal: two points at one threshold cannot be fitted
+    failing.dialogs.order = [](std::vector<RankedConstraint>& ranked, PriorityDialogFrame&) {
+        for (RankedConstraint& c : ranked) {
+            c.Distribution = c.Statement.Code == 13 ? 1 : c.Distribution;
+        }
+    };
+    failing.m->Execute(WeightsCommand::CalculateWeights);
+    failing.dialogs.LogMessages();
+    EXPECT_EQ(failing.dialogs.seen,
+              (std::vector<std::string>{"shrunk", "priorities", "restored",
+                                        "message Application Error", "priorities 1 2"}));
 }
 
 } // namespace

@@ -10,12 +10,14 @@
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/statement_dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/outlooks/agency_choice_dlg.h"
 #include "ui/outlooks/outlooks_dlg.h"
 #include "ui/outlooks/pick_outlook_dlg.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,22 +72,39 @@ void EnterFirstMonth(KindSlots& kindSlots) {
     SetTails(kindSlots, 1, {233, 433}, {433, 233});
 }
 
-// A second user statement: at most a 30 % chance that August is in the lower
-// precipitation third.
-ProbStatement DryAugust() {
-    ProbStatement s;
-    s.Code = 12; // precipitation, at most, in use
-    s.StartDay = 1;
-    s.StartMonth = 8;
-    s.EndDay = 31;
-    s.EndMonth = 8;
-    s.YearOffset = YearToOffset(2025);
-    s.RefBeginOffset = YearToOffset(1961);
-    s.RefEndOffset = YearToOffset(1990);
-    s.LowerQuantProb = 0;
-    s.UpperQuantProb = 333;
-    s.Probability = 300;
-    return s;
+void Type(QLineEdit* edit, const char* text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// A second user statement, typed into the statement dialogs: at most a 30 %
+// chance that August 2025 is in the lower precipitation third.
+ModalScript::Step TickStatement2() {
+    return [](QWidget* w) {
+        auto* list = As<TDefUsrProbConstraintsDlg>(w);
+        EXPECT_FALSE(list->Boxes.at(1)->isChecked());
+        QTest::mouseClick(list->Boxes.at(1), Qt::LeftButton); // opens the editor
+        EXPECT_TRUE(list->Boxes.at(1)->isChecked());
+        list->OKBtn->click();
+    };
+}
+ModalScript::Step TypeDryAugust() {
+    return [](QWidget* w) {
+        using F = EditorField;
+        auto* d = As<TDefineUserProbConstrDlg>(w);
+        QTest::mouseClick(d->PrecipitationRadBut, Qt::LeftButton);
+        QTest::mouseClick(d->RelationRadBut[1], Qt::LeftButton);
+        const std::pair<F, const char*> values[] = {
+            {F::Prob, "0.3"},        {F::Tlwr, "0"},          {F::Tupr, "0.333"}, {F::Day1, "1"},
+            {F::Month1, "8"},        {F::Year, "2025"},       {F::Day2, "31"},    {F::Month2, "8"},
+            {F::RefBegYear, "1961"}, {F::RefEndYear, "1990"},
+        };
+        for (const auto& [field, text] : values) {
+            Type(d->Edit(field), text);
+        }
+        d->OKBtn->click();
+    };
 }
 
 class OutlooksWindowTest : public ::testing::Test {
@@ -140,11 +159,8 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
         entered = kindSlots;
         return true;
     };
-    entries.user = [&](KindSlots& statements) {
-        statements[2] = DryAugust();
-        return true;
-    };
     int priorityDialogs = 0;
+    ProbStatement typed;
     Shown question;
     ModalScript script;
     script.Then([&](QWidget* w) {
@@ -183,8 +199,11 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
         Do(dlg, {OutlooksCommand::SelectArea});
         EXPECT_EQ(dlg->Module().Area(), "DUB");
 
-        // A user statement of its own, placed by dragging as well.
+        // A user statement of its own, typed into its dialogs and placed by
+        // dragging as well.
+        script.Then(TickStatement2()).Then(TypeDryAugust());
         Do(dlg, {OutlooksCommand::UserStatements});
+        typed = dlg->Module().Slots(OutlookKind::UserStatements)[2];
         EXPECT_EQ(entries.priorityCalls, priorityDialogs + 2);
 
         // The pane lists the constraints in use.
@@ -229,7 +248,12 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
     EXPECT_TRUE(record.Found);
     EXPECT_EQ(record.Slots, entered);
     const UserStatementsRead user = ReadUserStatements(study, "DUB", choice.UserPositionCount());
-    EXPECT_EQ(user.Statements[2], DryAugust());
+    EXPECT_EQ(user.Statements[2], typed);
+    EXPECT_EQ(typed.Code, 12); // precipitation, at most, in use
+    EXPECT_EQ(typed.Probability, 300);
+    EXPECT_EQ(typed.UpperQuantProb, 333);
+    EXPECT_EQ(typed.StartMonth, 8);
+    EXPECT_EQ(typed.EndDay, 31);
     const int userPosition = choice.FirstPosition(OutlookKind::UserStatements) + 1;
     EXPECT_LE(info->Priorities[static_cast<std::size_t>(userPosition)], 100);
 
