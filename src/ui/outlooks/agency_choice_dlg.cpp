@@ -188,8 +188,8 @@ TAgencyOutlookChoiceDlg::TAgencyOutlookChoiceDlg(TAgencyChoiceModel& model, QWid
 void TAgencyOutlookChoiceDlg::Redraw() {
     const QPalette base = palette();
     QPalette fresh = base;
-    // The platform's active-caption colours: dark blue with white text.
-    fresh.setColor(QPalette::Window, QColor(0, 84, 147));
+    // The classic active-caption colours: navy with white text.
+    fresh.setColor(QPalette::Window, QColor(0, 0, 128));
     fresh.setColor(QPalette::WindowText, Qt::white);
     QPalette dragged = base;
     dragged.setColor(QPalette::Window, base.color(QPalette::Highlight));
