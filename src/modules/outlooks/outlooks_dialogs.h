@@ -60,6 +60,7 @@ public:
         return others_.Priorities(constraints, choice, priorities, changed, defaultMode, equations,
                                   width, height);
     }
+    bool PickAnOutlook(TPickAnOutlookModel& model) override { return others_.PickAnOutlook(model); }
 
 private:
     bool RunPickBox(TTercilePickBoxModel& box);

@@ -6,6 +6,7 @@
 #include "modules/common/zip_archive.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/outlooks/outlooks_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
 #include "ui/weights/mixed_outlooks_dlg.h"
 
@@ -304,7 +305,7 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
 }
 
 void TMainWindow::OutlooksClick() {
-    ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks");
+    RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
 }
 
 void TMainWindow::SimulationsClick() {
