@@ -8,8 +8,12 @@ namespace {
 int g_exitCode = 0;
 } // namespace
 
-int LastExitCode() { return g_exitCode; }
-void SetExitCode(int code) { g_exitCode = code; }
+int LastExitCode() {
+    return g_exitCode;
+}
+void SetExitCode(int code) {
+    g_exitCode = code;
+}
 
 void RegisterCommands(CLI::App& app) {
     auto* version = app.add_subcommand("version", "print the program version");

@@ -23,18 +23,6 @@
 
 namespace tessaret::ui {
 
-QPushButton* ImageButton(QWidget* parent, Glyph glyph, const QString& hint, const char* name) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(GlyphIcon(glyph));
-    b->setIconSize(QSize(18, 18));
-    b->setFixedSize(kImageButton, kImageButton);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void SetWarningColours(QLabel* label) {
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
@@ -44,7 +32,7 @@ void SetWarningColours(QLabel* label) {
 }
 
 namespace {
-constexpr int kButton = kImageButton;
+constexpr int kButton = 24;
 constexpr int kFieldHeight = 22;
 constexpr int kBarWidth = 17;
 constexpr int kBarHeight = 34;
