@@ -1,6 +1,8 @@
 #include "ui/outlooks/event_entry_dlgs.h"
 
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
 #include <QCheckBox>
@@ -54,10 +56,10 @@ QString Suffix(bool seasons, int season) {
 TEventEntryDlg::TEventEntryDlg(TEventDialogModel& model, QWidget* parent)
     : TEntryDlg(model.Caption(), "accept settings", "cancel settings", parent), model_(model),
       names_(model.Captions(false)), equations_(model.Captions(true)) {
-    DsplyBtn = ImageButton(this, Glyph::Equation, "toggle equation/info display", "DsplyBtn");
+    DsplyBtn = ImageButton(this, Glyph::Display, "toggle equation/info display", "DsplyBtn");
     DsplyBtn->move(2 * kImageButton, 0);
     connect(DsplyBtn, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
+        RunGuarded([this] {
             model_.ToggleDisplay();
             Relabel();
         });
@@ -95,7 +97,7 @@ void TEventEntryDlg::BuildSeason(int season, QWidget* page) {
     s.MasterBox = new QCheckBox(kMasterCaption, page);
     s.MasterBox->setObjectName("MasterBox" + suffix);
     connect(s.MasterBox, &QCheckBox::clicked, this, [this, season](bool checked) {
-        Guarded([&] {
+        RunGuarded([&] {
             model_.ClickMaster(season, checked);
             Refresh();
         });
@@ -109,7 +111,7 @@ void TEventEntryDlg::BuildSeason(int season, QWidget* page) {
             box->setObjectName(QString("%1%2%3%4").arg(prefix, suffix, underscore).arg(b + 1));
             const int n = static_cast<int>(b) + 1;
             connect(box, &QCheckBox::clicked, this, [this, season, n, click](bool checked) {
-                Guarded([&] {
+                RunGuarded([&] {
                     (model_.*click)(season, n, checked);
                     Refresh();
                 });
@@ -148,7 +150,7 @@ void TEventEntryDlg::LayoutSingle(double growth) {
                      120),
             boxHeight);
         connect(NoPrecipBox, &QCheckBox::clicked, this, [this](bool checked) {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_.ClickNoPrecipitation(checked);
                 Refresh();
             });
