@@ -1,8 +1,8 @@
 // tessaret-cli example, calculate and weights, run as a user runs them.
-#include "engine/definition_file.h"
-#include "support/small_study.h"
-#include "foundation/files.h"
 #include "cli_run.h"
+#include "engine/definition_file.h"
+#include "foundation/files.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -61,7 +61,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     EXPECT_TRUE(StudyFileExists(study.path(), "Samples.$$$"));
     r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 70);
-    EXPECT_NE(r.err.find("CLIMOTLK.$$$, line 5"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ClimOtlk.$$$, line 5"), std::string::npos) << r.err;
 }
 
 TEST(EngineCli, WeightsFromADefinitionFileLeaveItInPlace) {

@@ -5,15 +5,15 @@
 // changes a file of the study it did not mean to write.
 #include "../../../fuzz/seed_definition.h"
 #include "../../../fuzz/seed_study.h"
-#include "support/scripted_dialogs.h"
-#include "modules/simulation/simulation_module.h"
 #include "climate/study_summary.h"
 #include "engine/weights_run.h"
+#include "modules/simulation/simulation_module.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/old_outlook_files.h"
 #include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_files.h"
 #include "outlooks/outlook_priorities.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -186,7 +186,7 @@ TEST(DamagedStudy, TheRunReportsWhatIsDamaged) {
     };
     const SeedStudy& study = Study();
     const Case cases[] = {
-        {"ClimOtlk.$$$", 0, "file error: CLIMOTLK.$$$, line 1"},
+        {"ClimOtlk.$$$", 0, "file error: ClimOtlk.$$$, line 1"},
         {"SIMULATE.$$$", 0, "file error: SIMULATE.$$$"},
         {"CLIMATE.SHA", 6, "code 3"},
     };
