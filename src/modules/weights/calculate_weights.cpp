@@ -3,6 +3,8 @@
 #include "engine/run_definition.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/scope_exit.h"
+#include "foundation/study_lock.h"
 
 #include <system_error>
 
@@ -130,6 +132,24 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
                                                           : IndexOfName(run.Areas, entry.Area);
         }
     }
+
+    // One run at a time in a study: the definition file has a fixed name.
+    const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
+    if (!lock) {
+        out.StudyInUse = true;
+        const std::string text = StudyInUseMessage(dir);
+        box.Note(text);
+        ShowKindMessage(box, text);
+        return out;
+    }
+    // The definition files are the run's own: they go however the run ends.
+    ScopeExit removeDefinition([&] {
+        try {
+            RemoveDefinitionFiles(dir, settings.KeepDefinition);
+        } catch (const std::exception&) {
+            // The run's own error is the one to report.
+        }
+    });
     WriteRunDefinition(dir, run);
 
     ComputeOptions options;
@@ -138,6 +158,7 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
     options.maxSolutions = settings.MaxSolutions;
     out.Result = ComputeWeights(dir, options);
     out.EngineRun = true;
+    removeDefinition.Release();
     RemoveDefinitionFiles(dir, settings.KeepDefinition);
 
     const std::string message = ResultMessage(out.Result, settings);

@@ -103,21 +103,28 @@ public:
 
 struct CalculationOutcome {
     bool EngineRun = false;         // false: stopped before the definition files
+    bool StudyInUse = false;        // another run held the study's lock: nothing was written
     ComputeResult Result;           // when EngineRun
     std::vector<int> FailedRanks;   // code 8: ranked numbers of the failed members
     std::vector<std::string> Shown; // every message shown, kind letter first
 };
 
 // The computation of "Calculate Weights": LP objective check, prioritise step,
-// definition files, run, clean-up, messages. Raises EInternalError
-// ("Internal Error: Missing CLIMATE." + area + " file!") for a used area
-// without a climate file; an exception of the engine passes on.
+// the study's lock (StudyLock; when another run holds it past a short wait,
+// the StudyInUseMessage is shown and nothing is written), definition files,
+// run, clean-up, messages. Raises EInternalError ("Internal Error: Missing
+// CLIMATE." + area + " file!") for a used area without a climate file; an
+// exception of the engine passes on, after the definition files have been
+// cleaned up as after a run.
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
                                     IPriorityOrdering& ordering, IMessageBox& box);
 
 // The message of a result code, kind letter first; empty for 0.
 std::string ResultMessage(const ComputeResult& result, const CalculationSettings& settings);
+// The refusal when another run holds the lock of the study in `dir`, kind
+// letter "z" first.
+std::string StudyInUseMessage(const std::filesystem::path& dir);
 // The constraint report of codes 0 and 7, kind letter "n" first.
 std::string ConstraintReport(int used, int defined);
 // Shows a message as "Instructions..." does (title, buttons and icon by kind,
