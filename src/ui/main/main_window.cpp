@@ -3,9 +3,9 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "modules/common/zip_archive.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "modules/common/zip_archive.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,7 +279,8 @@ void TMainWindow::SetUpExampleClick() {
         // the study the user was working in.
         Message("InformationDlgLoc", "Unsuccessful Example Set Up",
                 count + "\r" + std::to_string(result.failed) + " entries of " + archive.string() +
-                    " could not be extracted.",
+                    " could not be extracted.\rThe first: " + result.firstFailedEntry + ": " +
+                    result.firstFailure + ".",
                 Symbol::StopHand);
         return;
     }
