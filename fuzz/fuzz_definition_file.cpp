@@ -4,13 +4,13 @@
 // definition that reads writes back and reads again to the same run; the
 // whole run on it ends with a result code or a documented error.
 #include "climate/simulate_file.h"
+#include "engine/compute_weights.h"
 #include "engine/definition_file.h"
-#include "engine/weights_run.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
-#include "seed_definition.h"
 #include "support.h"
+#include "support/seed_definition.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@ namespace {
 
 using namespace tessaret;
 namespace fz = tessaret::fuzz;
+namespace seed = tessaret::testing;
 
 template <typename F> bool Tolerated(F&& f) {
     try {
@@ -86,9 +87,9 @@ void CheckRoundTrip(const DefinitionFile& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SetDigits(3);
-    static const fz::SeedStudy study = fz::MakeStudyFiles([](const std::filesystem::path& d) {
-        fz::WriteSeedStudy(d);
-        fz::WriteSeedDefinition(d);
+    static const seed::SeedStudy study = seed::MakeStudyFiles([](const std::filesystem::path& d) {
+        seed::WriteSeedStudy(d);
+        seed::WriteSeedDefinition(d);
     });
     const auto in = fz::PickReader(data, size, 2);
     fz::ClearScratch();
@@ -103,9 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Tolerated([&] { f = ReadDefinitionFile(dir); }) && f) {
         CheckRoundTrip(*f);
     }
-    WeightsRunResult r;
-    if (Tolerated([&] { r = ComputeWeights(dir, true, 5, 50); })) {
-        fz::Check(r.Code >= 0 && r.Code <= 8, "a run code outside 0..8");
+    ComputeResult r;
+    if (Tolerated([&] { r = ComputeWeights(dir, {true, 5, 50}); })) {
+        fz::Check(CodeNumber(r.code) >= 0 && CodeNumber(r.code) <= 8, "a run code outside 0..8");
     }
     return 0;
 }

@@ -26,21 +26,47 @@
 
 namespace tessaret {
 
+// The result code of a run.
+enum class WeightsRunCode : std::uint8_t {
+    Computed = 0,
+    EquationsNotSetUp = 1,
+    TooManyAreas = 2,
+    ClimateHeaderUnreadable = 3,
+    SettingsUnreadable = 4,
+    NoYearSelected = 5,
+    InvalidObjectiveEvents = 6,
+    OptimaAveraged = 7,
+    DistributionNotFitted = 8,
+};
+
+// True for the codes that leave a weights file (0 and 7).
+constexpr bool HasWeights(WeightsRunCode code) {
+    return code == WeightsRunCode::Computed || code == WeightsRunCode::OptimaAveraged;
+}
+
+// The code's number 0..8, as messages and the command line give it.
+constexpr int CodeNumber(WeightsRunCode code) {
+    return static_cast<int>(code);
+}
+
 struct ComputeOptions {
-    bool samplesWanted = false;       // write Samples.$$$
-    std::int32_t maxOptima = 1000;    // MaxOptima of the linear-programming search
+    bool samplesWanted = false;        // write Samples.$$$
+    std::int32_t maxOptima = 1000;     // MaxOptima of the linear-programming search
     std::int32_t maxSolutions = 10000; // MaxSolutions of the linear-programming search
 };
 
 struct ComputeResult {
-    int code = 0;
+    WeightsRunCode code = WeightsRunCode::Computed;
     std::int32_t solutionsSearched = 0; // linear programming; 0 for least squares
     std::int32_t optimaAveraged = 0;    // linear programming; 0 for least squares
     int usedCount = 0;                  // constraints in the final solution
     int definedCount = 0;               // constraints in the definition file
-    std::vector<int> failedMembers;     // code 8 only: slots of the failed groups' members, in row order
+    std::vector<int>
+        failedMembers; // code 8 only: slots of the failed groups' members, in row order
 };
 
+// Limits below 1 would make the linear-programming search examine nothing,
+// so they are raised to 1.
 ComputeResult ComputeWeights(const std::filesystem::path& studyDir, const ComputeOptions& options);
 
 } // namespace tessaret

@@ -32,7 +32,7 @@ TEST(ComputeWeightsEntry, ResultCodesBeforeAndAfterTheEquations) {
     {
         RunStudy s;
         const ComputeResult r = s.Run();
-        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(CodeNumber(r.code), 0);
         EXPECT_EQ(r.definedCount, 2);
         EXPECT_EQ(r.usedCount, 2);
         EXPECT_EQ(r.solutionsSearched, 0);
@@ -43,30 +43,30 @@ TEST(ComputeWeightsEntry, ResultCodesBeforeAndAfterTheEquations) {
         for (int a = 2; a <= 101; ++a) {
             s.in.Areas.push_back("A" + std::to_string(a));
         }
-        EXPECT_EQ(s.Run().code, 2);
+        EXPECT_EQ(CodeNumber(s.Run().code), 2);
     }
     {
         RunStudy s; // the first two areas are fine, the third has no climate file
         testing::WriteSmallClimate(s.dir, "DEF", 7);
         s.in.Areas = {"ABC", "DEF", "GHI"};
-        EXPECT_EQ(s.Run().code, 3);
+        EXPECT_EQ(CodeNumber(s.Run().code), 3);
     }
     {
         RunStudy s;
         testing::WriteSmallSettings(s.dir, {"ABC"}, false);
-        EXPECT_EQ(s.Run().code, 5);
+        EXPECT_EQ(CodeNumber(s.Run().code), 5);
     }
     {
         RunStudy s; // two designated objectives
         s.in.LinearProgramming = true;
         s.in.Events[1] = {JanMar(101, 333, 667, 0), 1};
         s.in.Events[2] = {JanMar(111, 0, 333, 0), 1};
-        EXPECT_EQ(s.Run().code, 6);
+        EXPECT_EQ(CodeNumber(s.Run().code), 6);
         EXPECT_FALSE(StudyFileExists(s.dir.path(), "VEZOZUVA.$$$"));
     }
     {
         RunStudy s; // no definition file at all
-        EXPECT_EQ(ComputeWeights(s.dir.path(), ComputeOptions{}).code, 4);
+        EXPECT_EQ(CodeNumber(ComputeWeights(s.dir.path(), ComputeOptions{}).code), 4);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(ComputeWeightsEntry, FailingGroupListsItsMembersInRowOrder) {
     s.in.GroupSizes = {2, 1};
     s.in.GroupMembers = {2, 1, 3};
     const ComputeResult r = s.Run();
-    EXPECT_EQ(r.code, 8);
+    EXPECT_EQ(CodeNumber(r.code), 8);
     EXPECT_EQ(r.failedMembers, (std::vector<int>{2, 1}));
     EXPECT_EQ(r.definedCount, 3);
     EXPECT_FALSE(StudyFileExists(s.dir.path(), "VEZOZUVA.$$$"));
@@ -94,8 +94,9 @@ TEST(ComputeWeightsEntry, LinearProgrammingRunCode) {
     s.in.LinearProgramming = true;
     s.in.Events[1] = {JanMar(111, 667, 1000, 0), 1};
     const ComputeResult run = s.Run();
-    EXPECT_TRUE(run.code == 0 || run.code == 7) << run.code;
-    EXPECT_EQ(run.code == 0, run.solutionsSearched == 1 && run.optimaAveraged == 1);
+    EXPECT_TRUE(HasWeights(run.code)) << CodeNumber(run.code);
+    EXPECT_EQ(run.code == WeightsRunCode::Computed,
+              run.solutionsSearched == 1 && run.optimaAveraged == 1);
 }
 
 } // namespace

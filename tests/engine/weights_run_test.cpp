@@ -1,9 +1,10 @@
 #include "climate/simulate_file.h"
 #include "constraints/objective_events.h"
+#include "engine/compute_weights.h"
 #include "engine/definition_file.h"
-#include "engine/weights_run.h"
 #include "foundation/files.h"
 #include "support/sample_statements.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 #include "testing_lines.h"
 
@@ -14,24 +15,9 @@ namespace {
 
 using testing::Lines;
 
-void Put16(std::string& bytes, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<char>(u & 0xff));
-    bytes.push_back(static_cast<char>(u >> 8));
-}
-
 // Daily data 1 January 1950 .. 31 December 1999 with irregular values.
 void WriteClimate(const testing::TempDir& dir, const std::string& area) {
-    std::string bytes;
-    Put16(bytes, 1);
-    Put16(bytes, 1950);
-    Put16(bytes, 365);
-    Put16(bytes, 1999);
-    for (std::int32_t d = TDate::Of(1, 1, 1950); d <= TDate::Of(31, 12, 1999); ++d) {
-        Put16(bytes, static_cast<int>((d * 7919L) % 2001) - 1000);
-        Put16(bytes, static_cast<int>((d * 104729L) % 7) * (d % 3 == 0 ? 0 : 10));
-    }
-    dir.Write("CLIMATE." + area, bytes);
+    testing::WriteSmallClimate(dir, area);
 }
 
 void WriteSettings(const testing::TempDir& dir, std::vector<std::int16_t> years) {
@@ -71,19 +57,19 @@ struct Study {
         in.Ranked = {{Statement(3, 0, 333, 250), 1, 1, 0, 1, true},
                      {Statement(14, 667, 1000, 400), 1, 2, 0, 2, true}};
     }
-    WeightsRunResult Run(bool samples = false) {
+    ComputeResult Run(bool samples = false) {
         WriteDefinitionFiles(dir.path(), in);
-        return ComputeWeights(dir.path(), samples, 10, 100);
+        return ComputeWeights(dir.path(), {samples, 10, 100});
     }
 };
 
 TEST(ComputeWeights, LeastSquaresRunWritesTheWeights) {
     Study s;
-    const WeightsRunResult r = s.Run(true);
-    EXPECT_EQ(r.Code, kWeightsComputed);
-    EXPECT_EQ(r.DefinedCount, 2);
-    EXPECT_EQ(r.UsedCount, 2);
-    EXPECT_EQ(r.SolutionsSearched, 0);
+    const ComputeResult r = s.Run(true);
+    EXPECT_EQ(r.code, WeightsRunCode::Computed);
+    EXPECT_EQ(r.definedCount, 2);
+    EXPECT_EQ(r.usedCount, 2);
+    EXPECT_EQ(r.solutionsSearched, 0);
     const std::vector<std::string> lines = Lines(s.dir.Read("VEZOZUVA.$$$"));
     ASSERT_EQ(lines.size(), 2u + 49u);
     EXPECT_EQ(lines[0].substr(0, 22), "Climate Tessaret (49, ");
@@ -96,25 +82,26 @@ TEST(ComputeWeights, LeastSquaresRunWritesTheWeights) {
 TEST(ComputeWeights, FailuresBeforeAnyEquation) {
     {
         Study s; // no definition file
-        EXPECT_EQ(ComputeWeights(s.dir.path(), false, 10, 100).Code, kDefinitionUnreadable);
+        EXPECT_EQ(ComputeWeights(s.dir.path(), {false, 10, 100}).code,
+                  WeightsRunCode::SettingsUnreadable);
     }
     {
         Study s;
         for (int a = 1; a <= 101; ++a) {
             s.in.Areas.push_back("A" + std::to_string(a));
         }
-        EXPECT_EQ(s.Run().Code, kTooManyAreas);
+        EXPECT_EQ(s.Run().code, WeightsRunCode::TooManyAreas);
     }
     {
         Study s;
         WriteClimate(s.dir, "DEF");
         s.in.Areas = {"ABC", "DEF", "GHI"};
-        EXPECT_EQ(s.Run().Code, kClimateHeaderUnreadable);
+        EXPECT_EQ(s.Run().code, WeightsRunCode::ClimateHeaderUnreadable);
     }
     {
         Study s;
         WriteSettings(s.dir, {});
-        EXPECT_EQ(s.Run().Code, kNoYearSelected);
+        EXPECT_EQ(s.Run().code, WeightsRunCode::NoYearSelected);
     }
     {
         Study s; // a December-February period that ends after the data in every year
@@ -122,7 +109,7 @@ TEST(ComputeWeights, FailuresBeforeAnyEquation) {
         s.in.Ranked[0].Statement.EndMonth = 2;
         s.in.Ranked[0].Statement.EndDay = 28;
         s.in.Ranked[0].Statement.YearOffset = 54;
-        EXPECT_EQ(s.Run().Code, kEquationsNotSetUp);
+        EXPECT_EQ(s.Run().code, WeightsRunCode::EquationsNotSetUp);
     }
     {
         Study s; // two designated objectives
@@ -130,7 +117,7 @@ TEST(ComputeWeights, FailuresBeforeAnyEquation) {
         ProbStatement e = Statement(101, 333, 667, 0);
         s.in.Events[1] = {e, 1};
         s.in.Events[2] = {e, 1};
-        EXPECT_EQ(s.Run().Code, kInvalidObjectiveEvents);
+        EXPECT_EQ(s.Run().code, WeightsRunCode::InvalidObjectiveEvents);
     }
 }
 
@@ -138,9 +125,9 @@ TEST(ComputeWeights, LinearProgrammingRun) {
     Study s;
     s.in.LinearProgramming = true;
     s.in.Events[1] = {Statement(111, 667, 1000, 0), 1};
-    const WeightsRunResult r = s.Run();
-    EXPECT_TRUE(r.Code == kWeightsComputed || r.Code == kOptimaAveraged) << r.Code;
-    EXPECT_GE(r.SolutionsSearched, 1);
+    const ComputeResult r = s.Run();
+    EXPECT_TRUE(HasWeights(r.code)) << CodeNumber(r.code);
+    EXPECT_GE(r.solutionsSearched, 1);
     const std::vector<std::string> lines = Lines(s.dir.Read("VEZOZUVA.$$$"));
     ASSERT_EQ(lines.size(), 2u + 49u);
     EXPECT_EQ(Lines(s.dir.Read("EQUATION.$$$")).size(), 1u + 3u);
@@ -155,9 +142,9 @@ TEST(ComputeWeights, GroupThatCannotBeFittedListsItsMembers) {
                    {Statement(13, 0, 900, 900), 1, 3, 7, 3, true}};
     s.in.GroupSizes = {2, 1};
     s.in.GroupMembers = {2, 1, 3};
-    const WeightsRunResult r = s.Run();
-    EXPECT_EQ(r.Code, kDistributionNotFitted);
-    EXPECT_EQ(r.FailedMembers, (std::vector<int>{2, 1}));
+    const ComputeResult r = s.Run();
+    EXPECT_EQ(r.code, WeightsRunCode::DistributionNotFitted);
+    EXPECT_EQ(r.failedMembers, (std::vector<int>{2, 1}));
     EXPECT_FALSE(StudyFileExists(s.dir.path(), "VEZOZUVA.$$$"));
 
     s.in.Ranked.pop_back();
@@ -165,7 +152,7 @@ TEST(ComputeWeights, GroupThatCannotBeFittedListsItsMembers) {
     s.in.Ranked[1].Statement = Statement(13, 667, 1000, 300);
     s.in.GroupSizes = {2};
     s.in.GroupMembers = {2, 1};
-    EXPECT_EQ(s.Run().Code, kWeightsComputed);
+    EXPECT_EQ(s.Run().code, WeightsRunCode::Computed);
 }
 
 // A parametric file lists only the grouped constraints with their slots in the
@@ -178,9 +165,9 @@ TEST(ComputeWeights, ParametricFileWithSlotsAfterAnUngroupedConstraint) {
                    {Statement(13, 667, 1000, 300), 1, 3, 1, 3, true}};
     s.in.GroupSizes = {2};
     s.in.GroupMembers = {3, 2};
-    const WeightsRunResult r = s.Run();
-    EXPECT_EQ(r.Code, kWeightsComputed);
-    EXPECT_EQ(r.DefinedCount, 2);
+    const ComputeResult r = s.Run();
+    EXPECT_EQ(r.code, WeightsRunCode::Computed);
+    EXPECT_EQ(r.definedCount, 2);
     EXPECT_EQ(Lines(s.dir.Read("VEZOZUVA.$$$"))[1],
               "  Year /using met. otlk prob. constr: ABC02+ ABC03+");
 }

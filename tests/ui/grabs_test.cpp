@@ -1,13 +1,16 @@
 // Pictures of every window for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory.
-#include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
+#include "support/climate_fixtures.h"
+#include "support/sample_statements.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
-#include "ui/main/main_window.h"
+#include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/statement_dialogs.h"
+#include "ui/main/main_window.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "support/ui_test_support.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -102,6 +105,54 @@ TEST_F(Grabs, SelectionDialogs) {
     Grab(dir, "dlg_directory");
     TEntrDirFrm entry(nullptr);
     Grab(entry, "dlg_newdirectory");
+}
+
+TEST_F(Grabs, StatementDialogs) {
+    StatementLimits limits;
+    limits.Earliest.SetDate(1, 1, 1995);
+    limits.Latest.SetDate(31, 12, 2028);
+    testing::ScriptedDialogs choices;
+    {
+        TDefineUserProbConstrDlg fresh(ProbStatement{}, EditorMode::Statement, limits, {}, choices);
+        fresh.OKBtnClick(); // "Select Variable:" highlighted
+        Grab(fresh, "statement_editor_new");
+    }
+    {
+        TDefineUserProbConstrDlg filled(testing::JanMarStatement(2, 333, 667, 250),
+                                        EditorMode::Statement, limits, {}, choices);
+        Grab(filled, "statement_editor_filled");
+        filled.Edit(EditorField::Tlwr)->setText("0.3333");
+        filled.Edit(EditorField::Tlwr)->textEdited("0.3333");
+        filled.Edit(EditorField::Prob)->setText("1");
+        filled.Edit(EditorField::Prob)->textEdited("1");
+        filled.Edit(EditorField::Day1)->setText("31");
+        filled.Edit(EditorField::Day1)->textEdited("31");
+        filled.Edit(EditorField::Month1)->setText("2");
+        filled.Edit(EditorField::Month1)->textEdited("2");
+        filled.Edit(EditorField::RefEndYear)->setText("1700");
+        filled.Edit(EditorField::RefEndYear)->textEdited("1700");
+        Grab(filled, "statement_editor_warnings");
+    }
+    {
+        TDefineUserProbConstrDlg event(ProbStatement{}, EditorMode::Event, limits, {"DUB"},
+                                       choices);
+        event.OKBtnClick();
+        Grab(event, "statement_editor_event");
+    }
+    struct NoEditing : IStatementEditing {
+        bool EditStatement(ProbStatement&, std::string&, EditorMode, const StatementLimits&,
+                           const std::vector<std::string>&) override {
+            return false;
+        }
+    } editing;
+    for (int n : {9, 100}) {
+        std::vector<ProbStatement> records(static_cast<std::size_t>(n));
+        records[0] = testing::JanMarStatement(2, 333, 667, 250);
+        records[2] = testing::JanMarStatement(15, 0, 333, 400);
+        records[static_cast<std::size_t>(n - 1)] = testing::JanMarStatement(3, 667, 1000, 100);
+        TDefUsrProbConstraintsDlg list(records, limits, editing);
+        Grab(list, "user_statements_" + std::to_string(n));
+    }
 }
 
 TEST_F(Grabs, Windows) {

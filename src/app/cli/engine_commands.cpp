@@ -1,5 +1,5 @@
 // weights, calculate, example: the weights computation of the weights module,
-// without the desktop. The exit status is the engine's result code (0..8).
+// without the desktop. The exit status follows the engine's result code.
 #include "cli/commands.h"
 #include "engine/compute_weights.h"
 #include "engine/engine_files.h"
@@ -65,13 +65,19 @@ void PrintWeights(const fs::path& dir) {
     }
 }
 
+// The exit status of a computation: the result code's number 0..8 (70 is
+// kept for a run that raised).
+int ExitStatus(WeightsRunCode code) {
+    return CodeNumber(code);
+}
+
 void ShowResult(IMessageBox& box, const ComputeResult& result,
                 const CalculationSettings& settings) {
     const std::string message = ResultMessage(result, settings);
     if (!message.empty()) {
         ShowKindMessage(box, message);
     }
-    if (result.code == 0 || result.code == 7) {
+    if (HasWeights(result.code)) {
         ShowKindMessage(box, ConstraintReport(result.usedCount, result.definedCount));
     }
 }
@@ -113,10 +119,10 @@ void RunWeights(const EngineOptions& o) {
         options.maxSolutions = o.maxSolutions;
         const ComputeResult result = ComputeWeights(dir, options);
         ShowResult(box, result, SettingsOf(o));
-        if (result.code == 0 || result.code == 7) {
+        if (HasWeights(result.code)) {
             PrintWeights(dir);
         }
-        SetExitCode(result.code);
+        SetExitCode(ExitStatus(result.code));
     });
 }
 
@@ -125,7 +131,7 @@ void Calculate(const EngineOptions& o) {
     PrintedMessages box;
     WeightsStudy study;
     if (!LoadWeightsStudy(dir, study, box)) {
-        SetExitCode(4); // as the engine reports settings it cannot use
+        SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable)); // as the engine reports them
         return;
     }
     if (!study.ColumnsBuilt) {
@@ -139,17 +145,14 @@ void Calculate(const EngineOptions& o) {
     }
     if (!out.EngineRun) {
         // Stopped before the engine, with the code the engine gives for the
-        // same fault: no single objective (6) or no constraints to rank (1).
-        SetExitCode(SettingsOf(o).LinearProgramming && out.Shown.size() == 1 &&
-                            out.Shown[0].rfind("Objective", 0) == 0
-                        ? 6
-                        : 1);
+        // same fault.
+        SetExitCode(ExitStatus(out.Result.code));
         return;
     }
-    if (out.Result.code == 0 || out.Result.code == 7) {
+    if (HasWeights(out.Result.code)) {
         PrintWeights(dir);
     }
-    if (out.Result.code == 8) {
+    if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         // The constraints the priority dialog would show in red.
         const RankResult ranked = RankConstraints(study.Table);
         for (int k : out.FailedRanks) {
@@ -160,7 +163,7 @@ void Calculate(const EngineOptions& o) {
             }
         }
     }
-    SetExitCode(out.Result.code);
+    SetExitCode(ExitStatus(out.Result.code));
 }
 
 // The directory of this executable: the example archives lie next to it.

@@ -365,7 +365,7 @@ void TStatementEditor::ChooseArea(IChoiceDialogs& choices) {
         }
     }
     const int chosen =
-        choices.PickOne("PickAnApplicationDlgLoc", kAppButtonCaption, current, true, names, 3);
+        choices.PickOne("PickAnApplicationDlgLoc", kPickAreaCaption, current, true, names, 3);
     if (chosen >= 1 && chosen <= static_cast<int>(names.size())) {
         area_ = names[static_cast<std::size_t>(chosen - 1)].substr(0, 3);
         appLabelShown_ = false;

@@ -21,8 +21,8 @@
 //   TUserStatementsList                 TDefUsrProbConstraintsDlg: the user statements with a
 //                                       tick each; RowsPerColumn / ClientSize / RowCaption /
 //                                       NumberText / Click(row, ticked) / Cancel
-#include "modules/common/statement_limits.h"
 #include "foundation/interaction.h"
+#include "modules/common/statement_limits.h"
 #include "outlooks/prob_statement.h"
 
 #include <array>
@@ -99,6 +99,8 @@ struct EditorLabel {
 class TStatementEditor {
 public:
     static constexpr const char* kAppButtonCaption = "Select or Define Application Area";
+    // The area choice has the caption it has everywhere else.
+    static constexpr const char* kPickAreaCaption = "Pick An Application";
 
     TStatementEditor(const ProbStatement& record, EditorMode mode, StatementLimits limits,
                      std::vector<std::string> climateAreas = {});

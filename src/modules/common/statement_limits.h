@@ -19,4 +19,9 @@ struct StatementLimits {
     TDate Latest;   // last day a period may end
 };
 
+// The period limits of user statements and user events: 1 January 1995 to
+// 31 December of (the later of today and 1995) + the minimum period in years.
+// Latest stays without a date when that year cannot be a date.
+StatementLimits UserStatementLimits(TDate today, int minimumPeriod);
+
 } // namespace tessaret

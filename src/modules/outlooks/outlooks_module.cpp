@@ -957,7 +957,7 @@ bool TOutlooksModule::Enabled(const OutlooksAction& action) const {
 std::vector<OutlooksMenu> TOutlooksModule::Menus() const {
     const auto item = [&](OutlooksAction action, std::string caption, bool checked = false) {
         OutlooksMenuItem i;
-        i.action = action;
+        i.command = action;
         i.caption = std::move(caption);
         i.enabled = Enabled(action);
         i.checked = checked;
@@ -1068,7 +1068,7 @@ std::vector<OutlooksMenu> TOutlooksModule::Menus() const {
 std::vector<OutlooksMenuItem> TOutlooksModule::PopupMenu() const {
     const auto item = [&](OutlooksAction action, const char* caption) {
         OutlooksMenuItem i;
-        i.action = action;
+        i.command = action;
         i.caption = caption;
         i.enabled = Enabled(action);
         return i;
@@ -1090,9 +1090,7 @@ std::vector<OutlooksMenuItem> TOutlooksModule::PopupMenu() const {
     };
 }
 
-namespace {
-// The fields an action of that command uses.
-bool SameAction(const OutlooksAction& a, const OutlooksAction& b) {
+bool SameOutlooksAction(const OutlooksAction& a, const OutlooksAction& b) {
     if (a.command != b.command) {
         return false;
     }
@@ -1111,31 +1109,12 @@ bool SameAction(const OutlooksAction& a, const OutlooksAction& b) {
     }
 }
 
-const OutlooksMenuItem* FindItem(const std::vector<OutlooksMenuItem>& items,
-                                 const OutlooksAction& action) {
-    for (const OutlooksMenuItem& i : items) {
-        if (i.action.command != OutlooksCommand::None && SameAction(i.action, action)) {
-            return &i;
-        }
-        if (const OutlooksMenuItem* found = FindItem(i.children, action)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
 OutlooksMenuItem TOutlooksModule::Item(const OutlooksAction& action) const {
-    for (const OutlooksMenu& menu : Menus()) {
-        if (const OutlooksMenuItem* found = FindItem(menu.items, action)) {
-            return *found;
-        }
-    }
-    const std::vector<OutlooksMenuItem> popup = PopupMenu();
-    if (const OutlooksMenuItem* found = FindItem(popup, action)) {
+    const std::vector<OutlooksMenu> menus = Menus();
+    if (const OutlooksMenuItem* found = FindMenuItem(menus, action, SameOutlooksAction)) {
         return *found;
     }
-    return {};
+    return MenuItemOf(PopupMenu(), action, SameOutlooksAction);
 }
 
 void TOutlooksModule::Execute(const OutlooksAction& action) {

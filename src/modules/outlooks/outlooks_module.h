@@ -12,7 +12,7 @@
 //                  before a bracketed value), enabled, checked and the action to
 //                  hand back; submenus are items with children. Rebuild after
 //                  every action.
-//   menu click     m.Execute(item.action)  (disabled actions do nothing)
+//   menu click     m.Execute(item.command)  (disabled actions do nothing)
 //   pane           m.PaneRows() (fixed rows, display mode >= 1), m.PaneTexts()
 //                  (constraints in use, mode >= 2), m.ColumnCount(), m.ColumnWidth()
 //   double-click   m.DoubleClickPane(row) with row = (y + scrollY) / 16; returns
@@ -24,13 +24,14 @@
 // dialog are reached through IOutlooksDialogs; messages and the small
 // selection dialogs through IMessageBox and IChoiceDialogs. Every study file
 // lives in studyDir; OUTLOOKS.INI in programDir.
-#include "modules/outlooks/outlook_pane_texts.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/profile.h"
+#include "modules/common/module_menu.h"
 #include "modules/outlooks/event_entry_rules.h"
-#include "outlooks/outlook_defaults.h"
 #include "modules/outlooks/outlook_entry_rules.h"
+#include "modules/outlooks/outlook_pane_texts.h"
+#include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_kinds.h"
 #include "outlooks/outlook_priorities.h"
 
@@ -108,19 +109,13 @@ struct OutlooksAction {
     friend bool operator==(const OutlooksAction&, const OutlooksAction&) = default;
 };
 
-struct OutlooksMenuItem {
-    OutlooksAction action;
-    std::string caption;
-    bool enabled = true;
-    bool checked = false;
-    std::string shortcut; // "Alt+X" or empty
-    std::vector<OutlooksMenuItem> children;
-};
+// Whether two actions choose the same item: the command and the fields that
+// command uses (setting, kind, mode). The comparison for FindMenuItem and
+// FindMenuAction.
+bool SameOutlooksAction(const OutlooksAction& a, const OutlooksAction& b);
 
-struct OutlooksMenu {
-    std::string caption;
-    std::vector<OutlooksMenuItem> items;
-};
+using OutlooksMenuItem = ModuleMenuItem<OutlooksAction>;
+using OutlooksMenu = ModuleMenu<OutlooksAction>;
 
 class TOutlooksModule {
 public:

@@ -165,19 +165,7 @@ std::vector<SimulationMenu> TSimulationModule::Menus() const {
 }
 
 SimulationMenuItem TSimulationModule::Item(SimulationCommand command) const {
-    for (const auto& menu : Menus()) {
-        for (const auto& item : menu.items) {
-            if (item.command == command) {
-                return item;
-            }
-            for (const auto& child : item.children) {
-                if (child.command == command) {
-                    return child;
-                }
-            }
-        }
-    }
-    return {};
+    return MenuItemOf(Menus(), command);
 }
 
 bool TSimulationModule::Enabled(SimulationCommand command) const {

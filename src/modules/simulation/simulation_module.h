@@ -28,12 +28,13 @@
 //
 // Dialog position keys, all level 1 relative to this window: see the
 // constants below.
-#include "modules/simulation/simulation_settings.h"
 #include "climate/study_summary.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/module_menu.h"
+#include "modules/common/placement.h"
+#include "modules/simulation/simulation_settings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -61,19 +62,8 @@ enum class SimulationCommand : std::uint8_t {
     None, // a submenu
 };
 
-struct SimulationMenuItem {
-    SimulationCommand command = SimulationCommand::None;
-    std::string caption;
-    bool enabled = true;
-    bool checked = false;
-    std::string shortcut;                     // "Alt+X" or empty
-    std::vector<SimulationMenuItem> children; // items of a submenu
-};
-
-struct SimulationMenu {
-    std::string caption;
-    std::vector<SimulationMenuItem> items;
-};
+using SimulationMenuItem = ModuleMenuItem<SimulationCommand>;
+using SimulationMenu = ModuleMenu<SimulationCommand>;
 
 class TSimulationModule {
 public:

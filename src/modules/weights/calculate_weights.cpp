@@ -65,11 +65,12 @@ void RemoveDefinitionFiles(const std::filesystem::path& dir, bool keepReadable) 
 
 } // namespace
 
-CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
-                                    const CalculationSettings& settings,
-                                    IPriorityOrdering& ordering, IMessageBox& messages) {
+CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy& study,
+                                  const CalculationSettings& settings, IPriorityOrdering& ordering,
+                                  IMessageBox& messages) {
     CalculationOutcome out;
     RecordingBox box(messages, out.Shown);
+    out.Result.code = WeightsRunCode::EquationsNotSetUp;
     if (settings.LinearProgramming) {
         int designated = 0;
         for (int e = 1; e <= kEventEntryCount; ++e) {
@@ -81,6 +82,7 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
             box.Note(text);
             box.Show("ObjctvFunctionErrMsgDlgLoc", "Linear Programming Error", text,
                      Symbol::Information, Buttons::OK);
+            out.Result.code = WeightsRunCode::InvalidObjectiveEvents;
             return out;
         }
     }
@@ -160,21 +162,38 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
     out.EngineRun = true;
     removeDefinition.Release();
     RemoveDefinitionFiles(dir, settings.KeepDefinition);
+    if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
+        out.FailedRanks = out.Result.failedMembers;
+    }
+    return out;
+}
 
+void ReportCalculation(WeightsStudy& study, const CalculationSettings& settings,
+                       CalculationOutcome& out, IPriorityOrdering& ordering,
+                       IMessageBox& messages) {
+    RecordingBox box(messages, out.Shown);
     const std::string message = ResultMessage(out.Result, settings);
     if (!message.empty()) {
         box.Note(message);
         ShowKindMessage(box, message);
     }
-    if (out.Result.code == 0 || out.Result.code == 7) {
+    if (HasWeights(out.Result.code)) {
         const std::string report = ConstraintReport(out.Result.usedCount, out.Result.definedCount);
         box.Note(report);
         ShowKindMessage(box, report);
     }
-    if (out.Result.code == 8) {
-        out.FailedRanks = out.Result.failedMembers;
+    if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         ConstraintGroups again;
         Prioritise(study, out.FailedRanks, settings.Parametric, ordering, box, again);
+    }
+}
+
+CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
+                                    const CalculationSettings& settings,
+                                    IPriorityOrdering& ordering, IMessageBox& messages) {
+    CalculationOutcome out = RunCalculation(dir, study, settings, ordering, messages);
+    if (out.EngineRun) {
+        ReportCalculation(study, settings, out, ordering, messages);
     }
     return out;
 }

@@ -102,9 +102,12 @@ public:
 };
 
 struct CalculationOutcome {
-    bool EngineRun = false;         // false: stopped before the definition files
-    bool StudyInUse = false;        // another run held the study's lock: nothing was written
-    ComputeResult Result;           // when EngineRun
+    bool EngineRun = false;  // false: stopped before the definition files
+    bool StudyInUse = false; // another run held the study's lock: nothing was written
+    // The engine's result; when stopped before the engine, the code the engine
+    // gives for the same fault: no single objective event (6) or no constraint
+    // to rank (1).
+    ComputeResult Result;
     std::vector<int> FailedRanks;   // code 8: ranked numbers of the failed members
     std::vector<std::string> Shown; // every message shown, kind letter first
 };
@@ -119,6 +122,17 @@ struct CalculationOutcome {
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
                                     IPriorityOrdering& ordering, IMessageBox& box);
+
+// The two halves of CalculateWeights, for a window that comes back between
+// them: the run (LP objective check, prioritise step, definition files, run,
+// clean-up) and, once the engine has run, its report (result message,
+// constraint report and, for code 8, the priority dialog again with the
+// failed members).
+CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy& study,
+                                  const CalculationSettings& settings, IPriorityOrdering& ordering,
+                                  IMessageBox& box);
+void ReportCalculation(WeightsStudy& study, const CalculationSettings& settings,
+                       CalculationOutcome& outcome, IPriorityOrdering& ordering, IMessageBox& box);
 
 // The message of a result code, kind letter first; empty for 0.
 std::string ResultMessage(const ComputeResult& result, const CalculationSettings& settings);

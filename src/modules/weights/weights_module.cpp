@@ -26,11 +26,12 @@ std::string Lower(std::string text) {
 // it returns and the number of constraints it ranked.
 class OrderingThroughDialog : public IPriorityOrdering {
 public:
-    OrderingThroughDialog(IWeightsModuleDialogs& dialogs, PriorityDialogFrame& frame)
-        : dialogs_(dialogs), frame_(frame) {}
+    OrderingThroughDialog(IWeightsModuleDialogs& dialogs, const AgencyChoice& choice,
+                          PriorityDialogFrame& frame)
+        : dialogs_(dialogs), choice_(choice), frame_(frame) {}
     bool Order(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
                bool parametric, ConstraintGroups& groups) override {
-        dialogs_.OrderConstraints(ranked, failed, parametric, groups, frame_);
+        dialogs_.OrderConstraints(ranked, failed, parametric, choice_, groups, frame_);
         ranked_ = ranked.size();
         return true;
     }
@@ -38,6 +39,7 @@ public:
 
 private:
     IWeightsModuleDialogs& dialogs_;
+    const AgencyChoice& choice_;
     PriorityDialogFrame& frame_;
     std::size_t ranked_ = 0;
 };
@@ -116,13 +118,9 @@ void TMixedOutlooksModule::ReadSettings() {
 }
 
 void TMixedOutlooksModule::SetLatestEventDate() {
-    int day = 1, month = 1, year = 1995;
-    if (today_.DayNumber > TDate::Of(1, 1, 1995)) {
-        today_.GetDate(day, month, year);
-    }
-    TDate latest;
-    if (latest.SetDate(31, 12, year + minPeriod_)) {
-        latestEventDate_ = latest;
+    const StatementLimits limits = UserStatementLimits(today_, minPeriod_);
+    if (limits.Latest.DayNumber > 0) {
+        latestEventDate_ = limits.Latest;
     }
 }
 
@@ -233,19 +231,7 @@ std::vector<WeightsMenu> TMixedOutlooksModule::Menus() const {
 }
 
 WeightsMenuItem TMixedOutlooksModule::Item(WeightsCommand command) const {
-    for (const WeightsMenu& menu : Menus()) {
-        for (const WeightsMenuItem& item : menu.items) {
-            if (item.command == command) {
-                return item;
-            }
-            for (const WeightsMenuItem& child : item.children) {
-                if (child.command == command) {
-                    return child;
-                }
-            }
-        }
-    }
-    return {};
+    return MenuItemOf(Menus(), command);
 }
 
 void TMixedOutlooksModule::StoreMethodFlags() {
@@ -439,7 +425,8 @@ void TMixedOutlooksModule::Prioritise(const std::vector<int>& failed) {
     }
     const PriorityDialogFrame before = priorityFrame_;
     ConstraintGroups groups;
-    dialogs_.OrderConstraints(ranking.Ranked, failed, settings_.Parametric, groups, priorityFrame_);
+    dialogs_.OrderConstraints(ranking.Ranked, failed, settings_.Parametric, agencyChoice_, groups,
+                              priorityFrame_);
     WriteBackOrder(study_.Table, ranking.Ranked);
     NoteRanked(ranking.Ranked.size());
     StorePriorityFrame(before);
@@ -518,7 +505,8 @@ void TMixedOutlooksModule::ToggleOutput(bool samples) {
 
 void TMixedOutlooksModule::Calculate() {
     // The window shrinks to its caption while the engine runs and comes back
-    // whatever happens, an exception of the engine included.
+    // whatever happens, an exception of the engine included; the results are
+    // reported over the whole window.
     struct Restore {
         TMixedOutlooksModule& m;
         ~Restore() {
@@ -530,17 +518,18 @@ void TMixedOutlooksModule::Calculate() {
     display_.ShowComputing(true);
     const std::string kept = message_;
     CalculationOutcome outcome;
+    OrderingThroughDialog ordering(dialogs_, agencyChoice_, priorityFrame_);
+    const PriorityDialogFrame before = priorityFrame_;
     {
         Restore restore{*this};
-        OrderingThroughDialog ordering(dialogs_, priorityFrame_);
-        const PriorityDialogFrame before = priorityFrame_;
-        outcome = CalculateWeights(studyDir_, study_, settings_, ordering, messages_);
-        NoteRanked(ordering.Ranked());
-        StorePriorityFrame(before);
+        outcome = RunCalculation(studyDir_, study_, settings_, ordering, messages_);
     }
     if (outcome.EngineRun) {
         quitFlag_ = false;
+        ReportCalculation(study_, settings_, outcome, ordering, messages_);
     }
+    NoteRanked(ordering.Ranked());
+    StorePriorityFrame(before);
     message_ = kept;
 }
 

@@ -28,12 +28,13 @@
 // IWeightsModuleDialogs, so tests script every answer.
 #include "constraints/constraint_groups.h"
 #include "constraints/objective_events.h"
-#include "modules/common/statement_limits.h"
-#include "modules/weights/calculate_weights.h"
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/module_menu.h"
+#include "modules/common/placement.h"
+#include "modules/common/statement_limits.h"
+#include "modules/weights/calculate_weights.h"
 #include "outlooks/outlook_kinds.h"
 
 #include <array>
@@ -58,10 +59,12 @@ public:
     // The weights priority dialog (see mixed_priority_dialog.h): `ranked` in rank
     // order, left in the chosen order with the chosen distribution codes;
     // `groups` (parametric) with members numbered by place in that order;
-    // `failed` the ranked numbers shown red. Returns when the dialog closes.
+    // `failed` the ranked numbers shown red; rows are described through the
+    // study's agency choice. Returns when the dialog closes.
     virtual void OrderConstraints(std::vector<RankedConstraint>& ranked,
                                   const std::vector<int>& failed, bool parametric,
-                                  ConstraintGroups& groups, PriorityDialogFrame& frame) = 0;
+                                  const AgencyChoice& choice, ConstraintGroups& groups,
+                                  PriorityDialogFrame& frame) = 0;
     // The objective-event dialog (see objective_events_dialog.h) on the live
     // table; true when accepted (a cancelled dialog has restored the table).
     virtual bool EditObjectiveEvents(EventTable& table,
@@ -100,19 +103,8 @@ enum class WeightsCommand : std::uint8_t {
     None, // a submenu
 };
 
-struct WeightsMenuItem {
-    WeightsCommand command = WeightsCommand::None;
-    std::string caption;
-    bool enabled = true;
-    bool checked = false;
-    std::string shortcut;
-    std::vector<WeightsMenuItem> children;
-};
-
-struct WeightsMenu {
-    std::string caption;
-    std::vector<WeightsMenuItem> items;
-};
+using WeightsMenuItem = ModuleMenuItem<WeightsCommand>;
+using WeightsMenu = ModuleMenu<WeightsCommand>;
 
 // One area column: title label and list box.
 struct AreaColumnView {

@@ -180,38 +180,39 @@ bool SavedPriorityOrder::Order(std::vector<RankedConstraint>& ranked, const std:
 
 std::string ResultMessage(const ComputeResult& r, const CalculationSettings& s) {
     switch (r.code) {
-    case 1:
+    case WeightsRunCode::EquationsNotSetUp:
         return "wAn internal error has occurred in setting up the equations for determining the "
                "weights!  It MAY be due to an invalid data file.\r\rDo you want file format "
                "information?";
-    case 2:
+    case WeightsRunCode::TooManyAreas:
         return "yAn internal error has occurred in that there are more applications than program "
                "dimensions permit!\r\rWeights computation aborted!";
-    case 3:
+    case WeightsRunCode::ClimateHeaderUnreadable:
         return "xA file I/O error has occurred in reading the data file for an application!\r\rDo "
                "you want file format information?";
-    case 4:
+    case WeightsRunCode::SettingsUnreadable:
         return "zThere was an error in reading SIMULATE, CLIMOTLK, & CLIMATE files!\r\rWeights "
                "computation aborted!";
-    case 5:
+    case WeightsRunCode::NoYearSelected:
         return "zA user error has occurred: No years were selected to be used if "
                "possible!\r\rWeights computation aborted!";
-    case 6:
+    case WeightsRunCode::InvalidObjectiveEvents:
         return "zA user error has occurred: user-definable events were defined improperly for use "
                "in objective function for linear programming solution!\r\rWeights computation "
                "aborted!";
-    case 7:
+    case WeightsRunCode::OptimaAveraged:
         return "nWeights were averaged from " + std::to_string(r.optimaAveraged) + " optima of " +
                std::to_string(r.solutionsSearched) +
                " solutions searched after the optimization (code limits are " +
                std::to_string(s.MaxOptima) + " && " + std::to_string(s.MaxSolutions) +
                ", respectively).\r\rPrefer unique weights possible by redefining the objective "
                "and/or reprioritizing the climatic outlooks.";
-    case 8:
+    case WeightsRunCode::DistributionNotFitted:
         return "zThere was an error in fitting a distribution!\r\rWeights computation aborted!";
-    default:
-        return {};
+    case WeightsRunCode::Computed:
+        break;
     }
+    return {};
 }
 
 std::string StudyInUseMessage(const std::filesystem::path& dir) {

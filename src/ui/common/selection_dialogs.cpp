@@ -29,18 +29,6 @@ constexpr int kFieldHeight = 22;
 constexpr int kBarWidth = 17;
 constexpr int kBarHeight = 34;
 
-QPushButton* ImageButton(QWidget* parent, Glyph glyph, const QString& hint, const char* name) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(GlyphIcon(glyph));
-    b->setIconSize(QSize(18, 18));
-    b->setFixedSize(kButton, kButton);
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Wide enough for `digits` digits in the dialog's font; never narrower than
 // the classic 7 pixels a digit plus the frame.
 int DigitsWidth(const QWidget* w, int digits, int classic) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QPushButton>
 #include <cmath>
 
 namespace tessaret::ui {
@@ -199,6 +200,38 @@ void DrawGlyph(QPainter& p, const QRectF& r, Glyph glyph) {
         p.drawLine(q - QPointF(s * 0.17, 0), q + QPointF(s * 0.17, 0));
         break;
     }
+    case Glyph::Display: // two lines of text, the second one swapped in
+        pen.setColor(QColor(40, 40, 120));
+        pen.setWidthF(s / 10);
+        p.setPen(pen);
+        p.drawLine(QPointF(c.x() - s * 0.34, c.y() - s * 0.2),
+                   QPointF(c.x() + s * 0.1, c.y() - s * 0.2));
+        p.drawLine(QPointF(c.x() - s * 0.1, c.y() + s * 0.2),
+                   QPointF(c.x() + s * 0.34, c.y() + s * 0.2));
+        pen.setColor(QColor(20, 110, 180));
+        p.setPen(pen);
+        p.drawLine(QPointF(c.x() + s * 0.22, c.y() - s * 0.32),
+                   QPointF(c.x() + s * 0.22, c.y() + s * 0.02));
+        p.drawLine(QPointF(c.x() - s * 0.22, c.y() - s * 0.02),
+                   QPointF(c.x() - s * 0.22, c.y() + s * 0.32));
+        break;
+    case Glyph::Reset: { // an arrow turning back
+        pen.setColor(QColor(20, 110, 180));
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const QRectF arc(c.x() - s * 0.3, c.y() - s * 0.3, s * 0.6, s * 0.6);
+        p.drawArc(arc, 60 * 16, 270 * 16);
+        const QPointF tip(c.x() + s * 0.15, c.y() - s * 0.26);
+        p.drawLine(tip, tip + QPointF(-s * 0.02, -s * 0.16));
+        p.drawLine(tip, tip + QPointF(-s * 0.17, s * 0.03));
+        break;
+    }
+    case Glyph::Help:
+        p.setPen(QPen(QColor(20, 80, 160), s / 14));
+        p.setBrush(QColor(220, 232, 250));
+        p.drawEllipse(c, s * 0.42, s * 0.42);
+        CentredText(p, r, "?", s * 0.6, QColor(20, 80, 160));
+        break;
     }
 }
 
@@ -238,6 +271,18 @@ QIcon GlyphIcon(Glyph glyph) {
                              [&](QPainter& p, const QRectF& r) { DrawGlyph(p, r, glyph); }));
     }
     return icon;
+}
+
+QPushButton* ImageButton(QWidget* parent, Glyph glyph, const QString& hint, const char* name) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setIcon(GlyphIcon(glyph));
+    b->setIconSize(QSize(18, 18));
+    b->setFixedSize(24, 24);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QIcon ApplicationIcon() {

@@ -4,6 +4,7 @@
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "modules/common/zip_archive.h"
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/simulation/simulation_dlg.h"
 
@@ -87,26 +88,33 @@ TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
 
 TMainWindow::~TMainWindow() = default;
 
+std::function<void()> TMainWindow::Guarded(void (TMainWindow::*handler)()) {
+    return [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
+}
+
 void TMainWindow::BuildMenus() {
     QMenu* application = menuBar()->addMenu("&Application");
     SetDirectoryItem =
-        application->addAction("&Set Directory...", this, &TMainWindow::SetDirectoryClick);
-    SetUpExampleItem =
-        application->addAction("Set Up &Example...", this, &TMainWindow::SetUpExampleClick);
-    UseSmallSymbolsItem =
-        application->addAction("&Use Small Symbols", this, &TMainWindow::UseSmallSymbolsClick);
+        application->addAction("&Set Directory...", this, Guarded(&TMainWindow::SetDirectoryClick));
+    SetUpExampleItem = application->addAction("Set Up &Example...", this,
+                                              Guarded(&TMainWindow::SetUpExampleClick));
+    UseSmallSymbolsItem = application->addAction("&Use Small Symbols", this,
+                                                 Guarded(&TMainWindow::UseSmallSymbolsClick));
     UseSmallSymbolsItem->setCheckable(true);
     application->addSeparator();
     QuitItem = application->addAction("&Quit", this, &QWidget::close);
     QuitItem->setShortcut(QKeySequence("Alt+X"));
     QMenu* modules = menuBar()->addMenu("&Modules");
-    OutlooksItem = modules->addAction("&Outlooks", this, &TMainWindow::OutlooksClick);
-    SimulationsItem = modules->addAction("&Simulations", this, &TMainWindow::SimulationsClick);
-    WeightsItem = modules->addAction("&Weights", this, &TMainWindow::WeightsClick);
+    OutlooksItem = modules->addAction("&Outlooks", this, Guarded(&TMainWindow::OutlooksClick));
+    SimulationsItem =
+        modules->addAction("&Simulations", this, Guarded(&TMainWindow::SimulationsClick));
+    WeightsItem = modules->addAction("&Weights", this, Guarded(&TMainWindow::WeightsClick));
     QMenu* help = menuBar()->addMenu("&Help");
-    InstructionsItem = help->addAction("&Instructions...", this, &TMainWindow::InstructionsClick);
-    UnZipCreditsItem = help->addAction("&UnZip Credits", this, &TMainWindow::UnZipCreditsClick);
-    AboutItem = help->addAction("&About...", this, &TMainWindow::AboutClick);
+    InstructionsItem =
+        help->addAction("&Instructions...", this, Guarded(&TMainWindow::InstructionsClick));
+    UnZipCreditsItem =
+        help->addAction("&UnZip Credits", this, Guarded(&TMainWindow::UnZipCreditsClick));
+    AboutItem = help->addAction("&About...", this, Guarded(&TMainWindow::AboutClick));
 }
 
 void TMainWindow::BuildPanels() {
@@ -124,7 +132,7 @@ void TMainWindow::BuildPanels() {
         b->setToolTip(hint);
         b->setAccessibleName(QString(text).remove('&'));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(b, &QPushButton::clicked, this, Guarded(slot));
         buttons->addWidget(b);
         return b;
     };
@@ -362,7 +370,7 @@ void TMainWindow::moveEvent(QMoveEvent* event) {
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched != nullptr &&
         (watched == Pane || watched->parent() == Pane)) {
-        SetDirectoryClick();
+        RunGuarded([this] { SetDirectoryClick(); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

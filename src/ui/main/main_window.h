@@ -2,8 +2,8 @@
 // The program's shell: keeps the application directory, shows a summary of
 // the study's simulation settings, opens the modules and sets up examples.
 #include "climate/simulate_file.h"
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/placement.h"
 #include "ui/common/message_box.h"
 #include "ui/common/program_paths.h"
 #include "ui/common/ui_common.h"
@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -71,6 +72,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A handler as menus, buttons and the pane run it: at the boundary where
+    // any exception ends in the internal-error box.
+    std::function<void()> Guarded(void (TMainWindow::*handler)());
     void BuildMenus();
     void BuildPanels();
     void RefreshPane();

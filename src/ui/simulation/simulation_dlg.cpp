@@ -1,5 +1,8 @@
 #include "ui/simulation/simulation_dlg.h"
 
+#include "ui/common/model_guard.h"
+#include "ui/common/module_menu_bar.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDate>
@@ -80,7 +83,7 @@ int TSimulationDlg::RowHeight() const {
 void TSimulationDlg::Open() {
     // Display mode 0 shows the caption and the menu bar only.
     module_->DefaultCompactHeight = MenuBar->sizeHint().height();
-    module_->Open();
+    RunGuarded([&] { module_->Open(); });
     setWindowTitle(QStr(module_->Caption()));
     BuildMenus();
     RefreshPane();
@@ -101,44 +104,12 @@ void TSimulationDlg::ApplyModeSize() {
 }
 
 void TSimulationDlg::BuildMenus() {
-    MenuBar->clear();
-    actions_.clear();
-    std::function<void(QMenu*, const SimulationMenuItem&)> addItem =
-        [&](QMenu* menu, const SimulationMenuItem& item) {
-            if (!item.children.empty()) {
-                QMenu* sub = menu->addMenu(QStr(item.caption));
-                sub->setEnabled(item.enabled);
-                for (const auto& child : item.children) {
-                    addItem(sub, child);
-                }
-                return;
-            }
-            QAction* action = menu->addAction(QStr(item.caption));
-            action->setEnabled(item.enabled);
-            action->setCheckable(item.checked);
-            action->setChecked(item.checked);
-            if (!item.shortcut.empty()) {
-                action->setShortcut(QKeySequence(QStr(item.shortcut)));
-            }
-            const SimulationCommand command = item.command;
-            // Queued: the menus are rebuilt after the command, which must not
-            // happen inside the signal of an action being deleted.
-            connect(action, &QAction::triggered, this, [this, command] {
-                QTimer::singleShot(0, this, [this, command] { Run(command); });
-            });
-            actions_[command] = action;
-        };
-    for (const SimulationMenu& menu : module_->Menus()) {
-        QMenu* m = MenuBar->addMenu(QStr(menu.caption));
-        for (const auto& item : menu.items) {
-            addItem(m, item);
-        }
-    }
+    actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this,
+                                  [this](SimulationCommand command) { Run(command); });
 }
 
 QAction* TSimulationDlg::Action(SimulationCommand command) const {
-    const auto it = actions_.find(command);
-    return it == actions_.end() ? nullptr : it->second;
+    return FindMenuAction(actions_, command);
 }
 
 void TSimulationDlg::RefreshPane() {
@@ -196,7 +167,7 @@ void TSimulationDlg::Run(SimulationCommand command, bool fromPane) {
         if (IsConversion(command)) {
             wait = std::make_unique<WaitCursor>();
         }
-        module_->Execute(command, fromPane);
+        RunGuarded([&] { module_->Execute(command, fromPane); });
     }
     if (command == SimulationCommand::Quit) {
         reject(); // asks first while there are unsaved changes
@@ -210,7 +181,9 @@ void TSimulationDlg::Run(SimulationCommand command, bool fromPane) {
 }
 
 void TSimulationDlg::reject() {
-    if (module_->CanClose()) {
+    bool canClose = false;
+    RunGuarded([&] { canClose = module_->CanClose(); });
+    if (canClose) {
         QDialog::reject();
     }
 }
@@ -230,7 +203,9 @@ void TSimulationDlg::ReportPlace() {
         return;
     }
     const QRect frame = frameGeometry();
-    module_->WindowResized(WindowPlace{frame.x(), frame.y(), width(), height()});
+    RunGuarded([&] {
+        module_->WindowResized(WindowPlace{frame.x(), frame.y(), width(), height()});
+    });
 }
 
 void TSimulationDlg::resizeEvent(QResizeEvent* event) {
@@ -258,7 +233,7 @@ bool TSimulationDlg::eventFilter(QObject* watched, QEvent* event) {
         if (module_->DisplayMode() == 1) {
             const int row = y / RowHeight() + 1;
             QTimer::singleShot(0, this, [this, row] {
-                module_->DoubleClickPane(row);
+                RunGuarded([&] { module_->DoubleClickPane(row); });
                 BuildMenus();
                 RefreshPane();
             });

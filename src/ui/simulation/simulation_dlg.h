@@ -1,15 +1,15 @@
 #pragma once
 // The simulation settings module window: the menus, the pane and the window
 // place of the module model, which does all the deciding.
-#include "modules/simulation/simulation_module.h"
 #include "foundation/profile.h"
+#include "modules/simulation/simulation_module.h"
 #include "ui/common/message_box.h"
+#include "ui/common/module_menu_bar.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
 #include <QDialog>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,7 +65,7 @@ private:
     QtMessageBox messages_;
     QtChoiceDialogs dialogs_;
     std::unique_ptr<TSimulationModule> module_;
-    std::map<SimulationCommand, QAction*> actions_;
+    ModuleMenuActions<SimulationCommand> actions_;
     bool shown_ = false;
     bool switching_ = false;
 };

@@ -1,8 +1,8 @@
-#include "support/scripted_dialogs.h"
-#include "modules/common/statement_editor.h"
 #include "foundation/fixed_point.h"
-#include "support/scripted_editing.h"
+#include "modules/common/statement_editor.h"
 #include "support/sample_statements.h"
+#include "support/scripted_dialogs.h"
+#include "support/scripted_editing.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -232,9 +232,11 @@ class Areas : public testing::ScriptedDialogs {
 public:
     int answer = 0;
     int preselected = -1;
-    int PickOne(const std::string&, const std::string&, int initial, bool,
+    std::string caption;
+    int PickOne(const std::string&, const std::string& c, int initial, bool,
                 std::vector<std::string>&, int) override {
         preselected = initial;
+        caption = c;
         return answer;
     }
 };
@@ -253,6 +255,7 @@ TEST(StatementEditor, EventModeNeedsAnArea) {
     areas.answer = 2;
     e.ChooseArea(areas);
     EXPECT_EQ(areas.preselected, 0);
+    EXPECT_EQ(areas.caption, "Pick An Application");
     EXPECT_EQ(e.AppButtonCaption(), "Select or Define Application Area [DEF]");
     e.ChooseArea(areas);
     EXPECT_EQ(areas.preselected, 2);
@@ -333,6 +336,20 @@ TEST(UserStatementsList, CancelRestoresEveryRecord) {
     EXPECT_EQ(records[0].Code, before[0].Code);
     EXPECT_EQ(records[1].Code, before[1].Code);
     EXPECT_EQ(records[1].Probability, before[1].Probability);
+}
+
+TEST(UserStatementLimits, FromJanuary1995ToTheEndOfTheMinimumPeriod) {
+    struct Case {
+        int day, month, year, period, lastYear;
+    };
+    for (const Case c : {Case{16, 12, 2026, 2, 2028}, Case{1, 6, 1990, 2, 1997},
+                         Case{1, 1, 1995, 1, 1996}, Case{31, 12, 1999, 99, 2098}}) {
+        TDate today;
+        today.SetDate(c.day, c.month, c.year);
+        const StatementLimits limits = UserStatementLimits(today, c.period);
+        EXPECT_EQ(limits.Earliest.DayNumber, TDate::Of(1, 1, 1995));
+        EXPECT_EQ(limits.Latest.DayNumber, TDate::Of(31, 12, c.lastYear)) << c.year;
+    }
 }
 
 } // namespace

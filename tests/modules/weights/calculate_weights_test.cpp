@@ -53,7 +53,7 @@ TEST(CalculateWeights, RunReportsAndCleansUp) {
         s.settings.KeepDefinition = keep;
         const CalculationOutcome out = s.Calculate();
         ASSERT_TRUE(out.EngineRun);
-        EXPECT_EQ(out.Result.code, 0);
+        EXPECT_EQ(CodeNumber(out.Result.code), 0);
         ASSERT_EQ(out.Shown.size(), 1u);
         EXPECT_EQ(out.Shown[0], "n2 constraints were actually used out of the 2 defined.  No "
                                 "constraints were removed.");
@@ -123,6 +123,7 @@ TEST(CalculateWeights, LinearProgrammingNeedsOneDesignatedEvent) {
     SetMethod(s.settings, 3);
     const CalculationOutcome out = s.Calculate();
     EXPECT_FALSE(out.EngineRun);
+    EXPECT_EQ(out.Result.code, WeightsRunCode::InvalidObjectiveEvents); // as the engine says
     ASSERT_EQ(s.box.shown.size(), 1u);
     EXPECT_EQ(s.box.shown[0].caption, "Linear Programming Error");
     EXPECT_EQ(s.box.shown[0].text,
@@ -153,6 +154,7 @@ TEST(CalculateWeights, NothingSelectedShowsTheDimensionWarning) {
     const CalculationOutcome out =
         CalculateWeights(s.dir.path(), s.study, s.settings, s.order, s.box);
     EXPECT_FALSE(out.EngineRun);
+    EXPECT_EQ(out.Result.code, WeightsRunCode::EquationsNotSetUp);
     ASSERT_EQ(s.box.shown.size(), 1u);
     EXPECT_EQ(s.box.shown[0].caption, "Dimension Warning");
     EXPECT_EQ(s.box.shown[0].text, std::string(kNoConstraintsMessage).substr(1));
@@ -169,7 +171,7 @@ TEST(CalculateWeights, FailedFitReopensThePriorityDialog) {
     const CalculationOutcome out =
         CalculateWeights(s.dir.path(), s.study, s.settings, s.order, s.box);
     ASSERT_TRUE(out.EngineRun);
-    EXPECT_EQ(out.Result.code, 8);
+    EXPECT_EQ(CodeNumber(out.Result.code), 8);
     EXPECT_EQ(out.Result.definedCount, 2); // the ungrouped statement is not used
     EXPECT_EQ(out.FailedRanks, (std::vector<int>{1, 2}));
     ASSERT_EQ(s.box.shown.size(), 1u);
@@ -198,7 +200,7 @@ TEST(CalculateWeights, ConstraintReportTexts) {
 TEST(CalculateWeights, ResultMessagesByKind) {
     CalculationSettings settings;
     ComputeResult r;
-    r.code = 7;
+    r.code = WeightsRunCode::OptimaAveraged;
     r.optimaAveraged = 3;
     r.solutionsSearched = 40;
     EXPECT_EQ(ResultMessage(r, settings),
@@ -217,7 +219,7 @@ TEST(CalculateWeights, ResultMessagesByKind) {
         {5, 'z', "Application Error", Buttons::OK},    {6, 'z', "Application Error", Buttons::OK},
         {8, 'z', "Application Error", Buttons::OK}};
     for (const auto& c : cases) {
-        r.code = c.code;
+        r.code = static_cast<WeightsRunCode>(c.code);
         const std::string message = ResultMessage(r, settings);
         ASSERT_FALSE(message.empty());
         EXPECT_EQ(message[0], c.kind) << c.code;
@@ -233,7 +235,7 @@ TEST(CalculateWeights, ResultMessagesByKind) {
             EXPECT_EQ(box.shown[1].caption, "CLIMATE.??? File Format");
         }
     }
-    r.code = 0;
+    r.code = WeightsRunCode::Computed;
     EXPECT_EQ(ResultMessage(r, settings), "");
 }
 

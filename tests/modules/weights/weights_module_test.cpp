@@ -1,13 +1,14 @@
-#include "support/scripted_dialogs.h"
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
-#include "modules/weights/weights_module.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
-#include "support/small_study.h"
+#include "modules/weights/weights_module.h"
+#include "outlooks/agency_files.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,30 @@ public:
     std::function<void(std::vector<RankedConstraint>&, PriorityDialogFrame&)> order;
     std::function<bool(EventTable&)> events;
     std::vector<bool> computing;
+    // What the user saw, in order: the window shrinking and coming back, each
+    // priority dialog (with its red rows) and each message.
+    const ScriptedMessageBox* box = nullptr;
+    std::vector<std::string> seen;
+    std::size_t messagesLogged = 0;
+    void LogMessages() {
+        for (; box != nullptr && messagesLogged < box->shown.size(); ++messagesLogged) {
+            seen.push_back("message " + box->shown[messagesLogged].caption);
+        }
+    }
 
+    AgencyChoice lastChoice;
     void OrderConstraints(std::vector<RankedConstraint>& ranked, const std::vector<int>& failed,
-                          bool parametric, ConstraintGroups& groups,
+                          bool parametric, const AgencyChoice& choice, ConstraintGroups& groups,
                           PriorityDialogFrame& frame) override {
         ++orderings;
         lastFailed = failed;
+        LogMessages();
+        std::string red;
+        for (int k : failed) {
+            red += " " + std::to_string(k);
+        }
+        seen.push_back("priorities" + red);
+        lastChoice = choice;
         if (order) {
             order(ranked, frame);
         }
@@ -57,7 +76,11 @@ public:
         width = 500;
         return events && events(table);
     }
-    void ShowComputing(bool on) override { computing.push_back(on); }
+    void ShowComputing(bool on) override {
+        computing.push_back(on);
+        LogMessages();
+        seen.push_back(on ? "shrunk" : "restored");
+    }
 };
 
 TDate Day(int d, int m, int y) {
@@ -86,6 +109,7 @@ struct Module {
         Renew();
     }
     void Renew() {
+        dialogs.box = &box;
         m = std::make_unique<TMixedOutlooksModule>(program.path(), study.path(), Day(16, 12, 2026),
                                                    box, choices, dialogs, dialogs);
     }
@@ -330,6 +354,10 @@ TEST(WeightsModule, InstructionsShowTheMessageByKind) {
 
 TEST(WeightsModule, PrioritisingStoresTheDialogFrame) {
     Module t;
+    // The study's own agency choice, not the factory one, describes the rows.
+    AgencyChoice study = AgencyChoice::FactoryDefaults();
+    std::swap(study.PositionSlot[1], study.PositionSlot[2]);
+    WriteAgencyChoice(t.study.path(), study);
     ASSERT_TRUE(t.m->Open());
     t.dialogs.order = [](std::vector<RankedConstraint>& ranked, PriorityDialogFrame& frame) {
         ASSERT_EQ(ranked.size(), 2u);
@@ -339,6 +367,7 @@ TEST(WeightsModule, PrioritisingStoresTheDialogFrame) {
     };
     t.m->Execute(WeightsCommand::PrioritizeGrouped);
     EXPECT_EQ(t.dialogs.orderings, 1);
+    EXPECT_EQ(t.dialogs.lastChoice, study);
     EXPECT_EQ(t.Ini("locations", "PriorityPickBoxDlgLocH"), "480");
     EXPECT_EQ(t.Ini("locations", "PriorityPickBoxDlgLocW"), "<none>");
     EXPECT_EQ(t.Ini("main", "PriorityBoxEqnDsply"), "True");
@@ -422,6 +451,38 @@ TEST(WeightsModule, MissingClimateFileRestoresTheWindowAndPassesTheError) {
     EXPECT_FALSE(t.m->Computing());
     EXPECT_FALSE(t.m->Menus().empty());
     EXPECT_TRUE(t.m->Item(WeightsCommand::CalculateWeights).enabled);
+}
+
+// The window comes back as soon as the engine has finished: the result
+// messages and the report show over the whole window, and a failed fit opens
+// the priority dialog last, with the failed rows in red.
+TEST(WeightsModule, WindowIsRestoredBeforeTheResultsAndTheReopenedPriorityDialog) {
+    Module fitted;
+    ASSERT_TRUE(fitted.m->Open());
+    fitted.m->Execute(WeightsCommand::NonParametric);
+    fitted.m->Execute(WeightsCommand::CalculateWeights);
+    fitted.dialogs.LogMessages();
+    EXPECT_EQ(fitted.dialogs.seen,
+              (std::vector<std::string>{"shrunk", "priorities", "restored", "message Notice"}));
+
+    Module failing;
+    testing::WriteSmallAreaInfo(
+        failing.study, "ABC",
+        {JanMar(13, 0, 500, 400), JanMar(13, 500, 1000, 600), JanMar(4, 667, 1000, 300)});
+    failing.Renew();
+    ASSERT_TRUE(failing.m->Open());
+    failing.m->Execute(WeightsCommand::Parametric);
+    // both precipitation statements normal: two points at one threshold cannot be fitted
+    failing.dialogs.order = [](std::vector<RankedConstraint>& ranked, PriorityDialogFrame&) {
+        for (RankedConstraint& c : ranked) {
+            c.Distribution = c.Statement.Code == 13 ? 1 : c.Distribution;
+        }
+    };
+    failing.m->Execute(WeightsCommand::CalculateWeights);
+    failing.dialogs.LogMessages();
+    EXPECT_EQ(failing.dialogs.seen,
+              (std::vector<std::string>{"shrunk", "priorities", "restored",
+                                        "message Application Error", "priorities 1 2"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "foundation/profile.h"
 #include "support/temp_dir.h"
-#include "ui/common/message_box.h"
 #include "support/ui_test_support.h"
+#include "ui/common/message_box.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,8 @@
 #include "foundation/fixed_point.h"
 #include "support/temp_dir.h"
-#include "ui/common/selection_dialogs.h"
 #include "support/ui_test_support.h"
+#include "ui/common/owner_fixture.h"
+#include "ui/common/selection_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,18 +29,7 @@ void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
-struct OwnerFixture {
-    QApplication& app = App();
-    testing::TempDir dir;
-    TProfile profile;
-    QWidget window;
-    DialogOwner owner{profile, &window};
-    OwnerFixture() {
-        profile.FileName = (dir / "OWNER.INI").string();
-        window.setGeometry(50, 50, 400, 200);
-        window.show();
-    }
-};
+using testing::OwnerFixture;
 
 TEST(SelectionDialogs, DateEntryHonoursFieldsCalendarRangeAndHalfMonths) {
     App();
