@@ -115,7 +115,7 @@ TEST(CalculateWeights, ASecondRunOnTheStudyIsRefused) {
     const CalculationOutcome out = s.Calculate();
     EXPECT_TRUE(out.EngineRun);
     EXPECT_FALSE(out.StudyInUse);
-    EXPECT_EQ(out.Result.code, 0);
+    EXPECT_EQ(out.Result.code, WeightsRunCode::Computed);
 }
 
 TEST(CalculateWeights, LinearProgrammingNeedsOneDesignatedEvent) {
