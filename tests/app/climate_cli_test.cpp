@@ -60,8 +60,8 @@ TEST(ClimateCli, ConversionsRoundTripAndRefuse) {
     study.Write("ASCIDATA.BAD", "1 1 1990\n3 1 1990\n1 2\nx 4\n");
     r = RunCli(work, "convert-to-climate " + dir + " BAD NON");
     EXPECT_EQ(r.status, 70);
-    EXPECT_NE(r.err.find(
-                  "File I/O Error: Read error occurred on file ASCIDATA.BAD!\nConversion aborted."),
+    EXPECT_NE(r.err.find("File I/O Error: Read error occurred on file ASCIDATA.BAD!\nASCIDATA.BAD, "
+                         "line 4: \"x\" is not a whole number.\nConversion aborted."),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("ASCIDATA.NON not found"), std::string::npos) << r.err;

@@ -61,7 +61,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     EXPECT_TRUE(StudyFileExists(study.path(), "Samples.$$$"));
     r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 70);
-    EXPECT_NE(r.err.find("CLIMOTLK.$$$, line 5"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ClimOtlk.$$$, line 5"), std::string::npos) << r.err;
 }
 
 TEST(EngineCli, WeightsFromADefinitionFileLeaveItInPlace) {

@@ -33,7 +33,8 @@ public:
                 c = '\n';
             }
         }
-        fmt::print(toStdout ? stdout : stderr, "{}: {}\n", request.caption, text);
+        fmt::print(toStdout ? stdout : stderr, "{}: {}\n", Printable(request.caption),
+                   Printable(text));
         return Result::OK;
     }
     bool toStdout = false;
@@ -64,11 +65,11 @@ void RunSummary(const Options& options) {
         problem = e.what();
     }
     for (const auto& row : StudySummaryRows(dir, readable ? &contents : nullptr)) {
-        fmt::print("{:<23}{}\n", row.caption, row.value);
+        fmt::print("{:<23}{}\n", row.caption, Printable(row.value));
     }
     std::fflush(stdout);
     if (!readable) {
-        fmt::print(stderr, "tessaret-cli: {}\n{}\n", problem, kStudyErrorText);
+        fmt::print(stderr, "tessaret-cli: {}\n{}\n", Printable(problem), kStudyErrorText);
         SetExitCode(kExitInternal);
     }
 }
@@ -82,7 +83,8 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
         const std::string ext = ToUpper(area);
         const std::string name = std::string(sourcePrefix) + "." + ext;
         if (ext.empty() || ext.find('/') != std::string::npos || !StudyFileExists(dir, name)) {
-            fmt::print(stderr, "tessaret-cli: {} not found in {}\n", name, dir.string());
+            fmt::print(stderr, "tessaret-cli: {} not found in {}\n", Printable(name),
+                       Printable(dir.string()));
             missing = true;
             continue;
         }

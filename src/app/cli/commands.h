@@ -2,11 +2,14 @@
 // Commands of tessaret-cli. Each command lives in its own file under cli/ and
 // registers itself in RegisterCommands (commands.cpp).
 #include <CLI/CLI.hpp>
+#include <string>
+#include <string_view>
 
 namespace tessaret::cli {
 
-inline constexpr int kExitUsage = 64;    // a usage error
-inline constexpr int kExitInternal = 70; // an internal or input/output error
+inline constexpr int kExitUsage = 64;      // a usage error
+inline constexpr int kExitInternal = 70;   // an internal or input/output error
+inline constexpr int kExitStudyInUse = 75; // another run holds the study: try again later
 
 void RegisterCommands(CLI::App& app);
 
@@ -17,6 +20,12 @@ void RegisterEngineCommands(CLI::App& app);
 
 // report (report_command.cpp)
 void RegisterReportCommand(CLI::App& app);
+
+// Text from a study (area names, file contents, messages that quote them) as
+// it may be sent to a terminal: control characters and bytes that are not
+// UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change
+// colours or retitle the window. Line ends and tabs stay.
+std::string Printable(std::string_view text);
 
 // The exit status the command that ran has set.
 int LastExitCode();

@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
+#include "foundation/study_lock.h"
 #include "modules/common/zip_archive.h"
 #include "modules/weights/calculate_weights.h"
 
@@ -44,7 +45,7 @@ public:
                 c = '\n';
             }
         }
-        fmt::print("{}\n", text);
+        fmt::print("{}\n", Printable(text));
         return (request.buttons & Buttons::OK) != 0 ? Result::OK : Result::No;
     }
 };
@@ -59,7 +60,8 @@ void PrintWeights(const fs::path& dir) {
     const std::vector<std::string> lines = SplitLines(*content);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        fmt::print("{} {}\n", Trim(Columns(line, 1, 6)), Trim(Columns(line, 7, line.size())));
+        fmt::print("{} {}\n", Printable(Trim(Columns(line, 1, 6))),
+                   Printable(Trim(Columns(line, 7, line.size()))));
     }
 }
 
@@ -96,7 +98,7 @@ template <typename F> void Guarded(F body) {
         body();
     } catch (const std::exception& e) {
         std::fflush(stdout);
-        fmt::print(stderr, "tessaret-cli: {}\n", e.what());
+        fmt::print(stderr, "tessaret-cli: {}\n", Printable(e.what()));
         SetExitCode(kExitInternal);
     }
 }
@@ -104,12 +106,18 @@ template <typename F> void Guarded(F body) {
 void RunWeights(const EngineOptions& o) {
     Guarded([&] {
         const fs::path dir = o.dir;
+        PrintedMessages box;
+        const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
+        if (!lock) {
+            ShowKindMessage(box, StudyInUseMessage(dir));
+            SetExitCode(kExitStudyInUse);
+            return;
+        }
         ComputeOptions options;
         options.samplesWanted = o.samples;
         options.maxOptima = o.maxOptima;
         options.maxSolutions = o.maxSolutions;
         const ComputeResult result = ComputeWeights(dir, options);
-        PrintedMessages box;
         ShowResult(box, result, SettingsOf(o));
         if (HasWeights(result.code)) {
             PrintWeights(dir);
@@ -131,6 +139,10 @@ void Calculate(const EngineOptions& o) {
     }
     SavedPriorityOrder order;
     const CalculationOutcome out = CalculateWeights(dir, study, SettingsOf(o), order, box);
+    if (out.StudyInUse) {
+        SetExitCode(kExitStudyInUse);
+        return;
+    }
     if (!out.EngineRun) {
         // Stopped before the engine, with the code the engine gives for the
         // same fault.
@@ -146,7 +158,8 @@ void Calculate(const EngineOptions& o) {
         for (int k : out.FailedRanks) {
             if (k >= 1 && k <= static_cast<int>(ranked.Ranked.size())) {
                 const RankedConstraint& c = ranked.Ranked[static_cast<std::size_t>(k - 1)];
-                fmt::print("Distribution not fitted: {:>2}) {}#{:02}\n", k, c.Area, c.Position);
+                fmt::print("Distribution not fitted: {:>2}) {}#{:02}\n", k, Printable(c.Area),
+                           c.Position);
             }
         }
     }
@@ -179,11 +192,14 @@ void SetUpExample(EngineOptions o, const std::string& target) {
             throw EFileError("Cannot find the example archive " + archive.string());
         }
         const ui::ZipExtraction x = ui::ExtractZip(archive, dir);
-        if (x.extracted == 0 || x.failed > 0) {
-            throw EFileError(fmt::format("{}: {} of {} entries could not be extracted",
-                                         archive.string(), x.failed, x.entries));
+        if (x.failed > 0) {
+            throw EFileError(fmt::format("{} of {} entries could not be extracted; the first: {}",
+                                         x.failed, x.entries, ui::FirstFailureText(archive, x)));
         }
-        fmt::print("{} files extracted into {}\n", x.extracted, dir.string());
+        if (x.extracted == 0) {
+            throw EFileError(archive.string() + ": no files to extract");
+        }
+        fmt::print("{} files extracted into {}\n", x.extracted, Printable(dir.string()));
         o.dir = dir.string();
         Calculate(o);
     });
