@@ -2,6 +2,7 @@
 
 #include "ui/common/model_guard.h"
 #include "ui/common/statement_dialogs.h"
+#include "ui/weights/mixed_priority_pick_box_dlg.h"
 #include "ui/weights/objective_events_dlg.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ void TMixedOutlooksDlg::OrderConstraints(std::vector<RankedConstraint>& ranked,
         parts_.OrderConstraints(ranked, failed, parametric, choice, groups, frame);
         return;
     }
-    SavedPriorityOrder().Order(ranked, failed, parametric, groups);
+    ::tessaret::ui::OrderConstraints(owner_, ranked, failed, parametric, choice, groups, frame);
 }
 
 bool TMixedOutlooksDlg::EditObjectiveEvents(EventTable& table,
