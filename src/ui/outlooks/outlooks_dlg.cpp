@@ -182,8 +182,8 @@ void TOutlooksDlg::BuildMenus() {
 }
 
 QAction* TOutlooksDlg::Action(const OutlooksAction& action) const {
-    QAction* item = FindMenuAction(actions_, action);
-    return item != nullptr ? item : FindMenuAction(popupActions_, action);
+    QAction* item = FindMenuAction(actions_, action, SameOutlooksAction);
+    return item != nullptr ? item : FindMenuAction(popupActions_, action, SameOutlooksAction);
 }
 
 void TOutlooksDlg::RefreshPane() {
