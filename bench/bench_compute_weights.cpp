@@ -3,6 +3,7 @@
 // linear programming (method 3) at the default search limits; and the same
 // with 60-year climate files (59 usable years). Peak resident memory of the
 // process is reported with each run.
+#include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "engine/compute_weights.h"
 #include "engine/definition_file.h"
@@ -22,29 +23,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tessaret;
 
-void Put16(std::string& bytes, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<char>(u & 0xff));
-    bytes.push_back(static_cast<char>(u >> 8));
-}
-
 // A seasonal cycle with day-to-day noise; precipitation on two days in three.
 void WriteClimate(const fs::path& dir, const std::string& area, int firstYear, int lastYear,
                   int salt) {
-    std::string bytes;
-    Put16(bytes, 1);
-    Put16(bytes, firstYear);
-    Put16(bytes, 365);
-    Put16(bytes, lastYear);
     std::uint32_t state = 12345u + static_cast<std::uint32_t>(salt);
-    for (std::int32_t d = TDate::Of(1, 1, firstYear); d <= TDate::Of(31, 12, lastYear); ++d) {
-        state = state * 1664525u + 1013904223u;
-        const int noise = static_cast<int>(state >> 24) - 128;
-        const int season = (d % 365) < 182 ? (d % 365) : 365 - (d % 365);
-        Put16(bytes, season / 2 + noise / 2);
-        Put16(bytes, (state >> 8) % 3 == 0 ? 0 : static_cast<int>((state >> 12) % 200));
-    }
-    WriteFileAtomicallyOrThrow(dir / ("CLIMATE." + area), bytes);
+    WriteClimateFile(dir, area, TDate::Of(1, 1, firstYear), TDate::Of(31, 12, lastYear),
+                     [&state](std::int32_t d) {
+                         state = state * 1664525u + 1013904223u;
+                         const int noise = static_cast<int>(state >> 24) - 128;
+                         const int season = (d % 365) < 182 ? (d % 365) : 365 - (d % 365);
+                         return ClimateValues{static_cast<std::int16_t>(season / 2 + noise / 2),
+                                              static_cast<std::int16_t>(
+                                                  (state >> 8) % 3 == 0 ? 0 : (state >> 12) % 200)};
+                     });
 }
 
 ProbStatement Statement(int code, int startMonth, int endMonth, std::int32_t lower,

@@ -9,8 +9,8 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
-#include "seed_definition.h"
 #include "support.h"
+#include "support/seed_definition.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@ namespace {
 
 using namespace tessaret;
 namespace fz = tessaret::fuzz;
+namespace seed = tessaret::testing;
 
 template <typename F> bool Tolerated(F&& f) {
     try {
@@ -86,9 +87,9 @@ void CheckRoundTrip(const DefinitionFile& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SetDigits(3);
-    static const fz::SeedStudy study = fz::MakeStudyFiles([](const std::filesystem::path& d) {
-        fz::WriteSeedStudy(d);
-        fz::WriteSeedDefinition(d);
+    static const seed::SeedStudy study = seed::MakeStudyFiles([](const std::filesystem::path& d) {
+        seed::WriteSeedStudy(d);
+        seed::WriteSeedDefinition(d);
     });
     const auto in = fz::PickReader(data, size, 2);
     fz::ClearScratch();

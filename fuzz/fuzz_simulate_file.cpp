@@ -4,10 +4,10 @@
 // as documented.
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
-#include "modules/simulation/simulation_settings.h"
 #include "foundation/files.h"
-#include "seed_study.h"
+#include "modules/simulation/simulation_settings.h"
 #include "support.h"
+#include "support/seed_study.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,7 @@ namespace {
 
 using namespace tessaret;
 namespace fz = tessaret::fuzz;
+namespace seed = tessaret::testing;
 
 bool SameContents(const SimulateFileContents& a, const SimulateFileContents& b) {
     return a.Areas == b.Areas && a.ForecastStart.DayNumber == b.ForecastStart.DayNumber &&
@@ -27,7 +28,7 @@ bool SameContents(const SimulateFileContents& a, const SimulateFileContents& b) 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fz::SeedStudy study = fz::MakeStudyFiles(fz::WriteSeedStudy);
+    static const seed::SeedStudy study = seed::MakeStudyFiles(seed::WriteSeedStudy);
     fz::PutFile(kSimulateFileName, data, size);
     fz::AddFile("CLIMATE.DUB", study.Files.at("CLIMATE.DUB"));
     fz::AddFile("CLIMATE.SHA", study.Files.at("CLIMATE.SHA"));

@@ -11,8 +11,8 @@
 #include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_files.h"
 #include "outlooks/outlook_priorities.h"
-#include "seed_definition.h"
-#include "seed_study.h"
+#include "support/seed_definition.h"
+#include "support/seed_study.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace tessaret::fuzz {
+namespace tessaret::testing {
 void WriteSeedWeightsFilesInto(const std::filesystem::path& dir);
 }
 
@@ -28,6 +28,7 @@ namespace {
 
 using namespace tessaret;
 namespace fz = tessaret::fuzz;
+namespace seed = tessaret::testing;
 namespace fs = std::filesystem;
 
 fs::path corpus;
@@ -56,19 +57,18 @@ int main(int argc, char** argv) {
         return 64;
     }
     corpus = argv[1];
-    const auto study = fz::MakeStudyFiles([](const fs::path& d) {
-        fz::WriteSeedStudy(d);
-        fz::WriteSeedWeightsFilesInto(d);
-        fz::WriteSeedDefinition(d);
+    const auto study = seed::MakeStudyFiles([](const fs::path& d) {
+        seed::WriteSeedStudy(d);
+        seed::WriteSeedWeightsFilesInto(d);
+        seed::WriteSeedDefinition(d);
     });
     const auto& f = study.Files;
 
     // Small climate files: the fuzzer's inputs stay short.
-    const auto small = fz::MakeStudyFiles([](const fs::path& d) {
-        fz::seed_detail::WriteBytes(
-            d / "CLIMATE.FZA",
-            fz::seed_detail::ClimateBytes(TDate::Of(20, 12, 1999), TDate::Of(10, 1, 2000), 3));
-        fz::seed_detail::SilentBox box;
+    const auto small = seed::MakeStudyFiles([](const fs::path& d) {
+        seed::seed_detail::WriteSeedClimate(d, "FZA", TDate::Of(20, 12, 1999),
+                                            TDate::Of(10, 1, 2000), 3);
+        seed::seed_detail::SilentBox box;
         ConvertClimateToText(d, "CLIMATE.FZA", box);
     });
     Seed("climate_file", "climate", 0, small.Files.at("CLIMATE.FZA"));
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
 
     Seed("definition_file", "least_squares", 0, f.at(kDefinitionFileName));
     for (int method : {3, 6}) {
-        const auto run = fz::MakeStudyFiles([method](const fs::path& d) {
-            fz::WriteSeedStudy(d);
-            fz::WriteSeedDefinition(d, method);
+        const auto run = seed::MakeStudyFiles([method](const fs::path& d) {
+            seed::WriteSeedStudy(d);
+            seed::WriteSeedDefinition(d, method);
         });
         Seed("definition_file", "method" + std::to_string(method), 0,
              run.Files.at(kDefinitionFileName));

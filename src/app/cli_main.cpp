@@ -1,8 +1,8 @@
 // Headless weight computation and file tools, for batch use and tests.
+#include "cli/commands.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
-
-#include "cli/commands.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"tessaret-cli: weights from climate outlooks, without the desktop"};

@@ -1,8 +1,8 @@
 // The desktop program: one main window, modules opened from it. A second
 // start brings the running window to the front instead.
-#include "ui/main/main_window.h"
 #include "ui/common/single_instance.h"
 #include "ui/common/symbols.h"
+#include "ui/main/main_window.h"
 
 #include <QApplication>
 

@@ -192,6 +192,30 @@ ClimateValues TClimateSeries::Day(std::int32_t day) const {
     return days_[static_cast<std::size_t>(day - first_)];
 }
 
+std::string ClimateFileBytes(std::int32_t first, std::int32_t last,
+                             const std::function<ClimateValues(std::int32_t day)>& valueOf) {
+    std::string out;
+    for (const std::int32_t day : {first, last}) {
+        int d = 0, m = 0, y = 0;
+        TDate{day}.GetDate(d, m, y);
+        AppendRecord(out, static_cast<std::int16_t>(day - TDate::Of(1, 1, y) + 1),
+                     static_cast<std::int16_t>(y));
+    }
+    for (std::int32_t day = first; day <= last; ++day) {
+        const ClimateValues v = valueOf(day);
+        AppendRecord(out, v.Temperature, v.Precipitation);
+    }
+    return out;
+}
+
+void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, std::int32_t first,
+                      std::int32_t last,
+                      const std::function<ClimateValues(std::int32_t day)>& valueOf) {
+    WriteFileAtomicallyOrThrow(
+        StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)),
+        ClimateFileBytes(first, last, valueOf));
+}
+
 bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
                           IMessageBox& messages) {
     const auto point = textName.find('.');

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,18 @@ private:
     std::int32_t last_ = -1;
     std::vector<ClimateValues> days_;
 };
+
+// The bytes of a climate file from `first` to `last` (day counts, first <=
+// last, both in positive years): the header and one record per day, whose
+// values `valueOf(day)` gives, called once for each day in order.
+std::string ClimateFileBytes(std::int32_t first, std::int32_t last,
+                             const std::function<ClimateValues(std::int32_t day)>& valueOf);
+
+// Writes ClimateFileBytes(first, last, valueOf) as dir/CLIMATE.<area>,
+// replacing the file as a whole; throws EFileError on failure.
+void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, std::int32_t first,
+                      std::int32_t last,
+                      const std::function<ClimateValues(std::int32_t day)>& valueOf);
 
 // ASCIDATA.<ext> -> CLIMATE.<ext> in dir; `textName` is the input's name,
 // e.g. "ASCIDATA.DUB". False without a message when the name has no point or

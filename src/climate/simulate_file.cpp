@@ -64,7 +64,8 @@ bool ReadSimulateFile(const std::filesystem::path& dir, SimulateFileContents& ou
         return false;
     }
     if (keptYear > 9999) {
-        FailAt(reader, startLine, fmt::format("the forecast start year {} is out of range", keptYear));
+        FailAt(reader, startLine,
+               fmt::format("the forecast start year {} is out of range", keptYear));
     }
     reader.SkipLine();
 

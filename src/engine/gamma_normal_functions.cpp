@@ -147,9 +147,8 @@ long double SolveFalling(Cdf cdf, long double p, long double relativeWidth = 0.0
             hi = m;
         }
         const long double width = std::fabs(lo - hi);
-        if (width <= 1E-6L &&
-            (relativeWidth == 0.0L ||
-             width <= relativeWidth * std::min(std::fabs(lo), std::fabs(hi)))) {
+        if (width <= 1E-6L && (relativeWidth == 0.0L ||
+                               width <= relativeWidth * std::min(std::fabs(lo), std::fabs(hi)))) {
             break;
         }
     }

@@ -410,9 +410,9 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
 
     // The closest point meeting the first `count` kept constraints (and the sum row).
     auto solve = [&](std::size_t count, std::vector<double>& x) {
-        const std::vector<int> rows(kept.begin(), kept.begin() + 1 + count);
+        const std::vector<int> prefix(kept.begin(), kept.begin() + 1 + count);
         x.assign(nYears, 1.0);
-        ClosestPoint problem(nYears, ConditionsOf(table, rows));
+        ClosestPoint problem(nYears, ConditionsOf(table, prefix));
         return problem.Solve(x);
     };
     // Constraints go from the lowest priority upward until the rest can be met and

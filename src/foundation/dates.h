@@ -1,10 +1,10 @@
 #pragma once
 // Dates are whole-number day counts: the proleptic Gregorian count in which
 // 1 March of year 0 is day 1. Arithmetic on dates is arithmetic on the count.
+#include "foundation/one_based.h"
+
 #include <cstdint>
 #include <string>
-
-#include "foundation/one_based.h"
 
 namespace tessaret {
 

@@ -1,13 +1,13 @@
 #include "foundation/files.h"
 
+#include "foundation/numbers.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <unistd.h>
-
-#include "foundation/numbers.h"
 
 namespace tessaret {
 
@@ -56,7 +56,8 @@ std::optional<fs::path> FindCaseInsensitive(const fs::path& path) {
             // Several spellings of one name: take the first in byte order, so
             // that the choice is stable.
             if (!found || candidate < found->filename().string()) {
-                found = path.parent_path().empty() ? fs::path(candidate) : path.parent_path() / candidate;
+                found = path.parent_path().empty() ? fs::path(candidate)
+                                                   : path.parent_path() / candidate;
             }
         }
     }
@@ -213,7 +214,9 @@ TextReader TextReader::FromFile(const fs::path& path) {
     return TextReader(path.filename().string(), *content);
 }
 
-bool TextReader::AtEnd() const { return line_ >= lines_.size(); }
+bool TextReader::AtEnd() const {
+    return line_ >= lines_.size();
+}
 
 bool TextReader::AtEndOfNumbers() {
     while (line_ < lines_.size()) {
@@ -231,7 +234,8 @@ bool TextReader::AtEndOfNumbers() {
 }
 
 void TextReader::Fail(std::string_view what) const {
-    throw EFileError(fmt::format("{}, line {}: {}", label_, std::min(line_, lines_.size()) + 1, what));
+    throw EFileError(
+        fmt::format("{}, line {}: {}", label_, std::min(line_, lines_.size()) + 1, what));
 }
 
 std::string TextReader::ReadLine() {

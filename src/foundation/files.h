@@ -87,9 +87,9 @@ public:
     TextReader(std::string fileLabel, std::string_view content);
     static TextReader FromFile(const fs::path& path); // throws EFileError
 
-    bool AtEnd() const; // no more lines
+    bool AtEnd() const;    // no more lines
     bool AtEndOfNumbers(); // only blanks remain
-    int LineNumber() const { return line_ + 1; }
+    int LineNumber() const { return static_cast<int>(line_) + 1; }
     const std::string& FileLabel() const { return label_; }
 
     // The rest of the current line (from the current column), then moves to

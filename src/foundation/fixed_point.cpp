@@ -1,10 +1,10 @@
 #include "foundation/fixed_point.h"
 
+#include "foundation/numbers.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-
-#include "foundation/numbers.h"
 
 namespace tessaret {
 
@@ -44,7 +44,8 @@ void SetDigits(int n) {
 }
 
 int CountDigits(std::int64_t a) {
-    std::uint64_t v = a < 0 ? static_cast<std::uint64_t>(-(a + 1)) + 1 : static_cast<std::uint64_t>(a);
+    std::uint64_t v =
+        a < 0 ? static_cast<std::uint64_t>(-(a + 1)) + 1 : static_cast<std::uint64_t>(a);
     int n = 1;
     while (v >= 10) {
         v /= 10;
@@ -57,7 +58,8 @@ std::int32_t Rescale(std::int32_t a, int fromDigits, int toDigits) {
     CheckDigitCount(fromDigits);
     CheckDigitCount(toDigits);
     if (fromDigits < toDigits) {
-        return static_cast<std::int32_t>(static_cast<std::int64_t>(a) * kPowers[toDigits - fromDigits]);
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(a) *
+                                         kPowers[toDigits - fromDigits]);
     }
     return a / kPowers[fromDigits - toDigits];
 }

@@ -35,8 +35,12 @@ std::int32_t PowerOfTen(int n);
 
 // Clamps n into 0..9, sets Digits, Scale and KeepZeros (true).
 void SetDigits(int n);
-inline int Digits() { return SgnfDgts::Digits; }
-inline std::int32_t Scale() { return SgnfDgts::Scale; }
+inline int Digits() {
+    return SgnfDgts::Digits;
+}
+inline std::int32_t Scale() {
+    return SgnfDgts::Scale;
+}
 
 // Decimal digits of |a|; 1 for 0.
 int CountDigits(std::int64_t a);

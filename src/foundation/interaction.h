@@ -2,16 +2,22 @@
 // The small interfaces through which models reach the user. The desktop
 // program implements them with its message box and selection dialogs; tests
 // and the command-line tool script or print them. Models never depend on Qt.
+#include "foundation/dates.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "foundation/dates.h"
-
 namespace tessaret {
 
 // Symbol kinds of the message box.
-enum class Symbol : std::uint8_t { Exclamation = 0, StopHand = 1, Information = 2, Question = 3, Agency = 4 };
+enum class Symbol : std::uint8_t {
+    Exclamation = 0,
+    StopHand = 1,
+    Information = 2,
+    Question = 3,
+    Agency = 4
+};
 
 // Button sets (bits) and modal results.
 namespace Buttons {
@@ -44,8 +50,10 @@ public:
     // Returns Result::OK, Result::Yes or Result::No.
     virtual int Show(const MessageRequest& request) = 0;
 
-    int Show(std::string dialogKey, std::string caption, std::string text, Symbol symbol, int buttons) {
-        return Show(MessageRequest{std::move(dialogKey), std::move(caption), std::move(text), symbol, buttons});
+    int Show(std::string dialogKey, std::string caption, std::string text, Symbol symbol,
+             int buttons) {
+        return Show(MessageRequest{std::move(dialogKey), std::move(caption), std::move(text),
+                                   symbol, buttons});
     }
 };
 
@@ -61,10 +69,12 @@ public:
 
     virtual bool SelectInteger16(const std::string& dialogKey, const std::string& caption,
                                  const std::string& prompt, int largeStep, std::int16_t maximum,
-                                 std::int16_t minimum, std::int16_t& value, const std::string& unit) = 0;
+                                 std::int16_t minimum, std::int16_t& value,
+                                 const std::string& unit) = 0;
     virtual bool SelectInteger32(const std::string& dialogKey, const std::string& caption,
                                  const std::string& prompt, int largeStep, std::int32_t maximum,
-                                 std::int32_t minimum, std::int32_t& value, const std::string& unit) = 0;
+                                 std::int32_t minimum, std::int32_t& value,
+                                 const std::string& unit) = 0;
     virtual bool SelectDate(const std::string& dialogKey, const std::string& caption,
                             const std::string& prompt, bool halfMonth, const TDate& latest,
                             const TDate& earliest, int& year, int& month, int& day) = 0;
@@ -75,10 +85,11 @@ public:
                                  int earliestYear, int latestMonth, int latestYear, int& month,
                                  int& year) = 0;
     virtual bool SelectProbability(const std::string& dialogKey, const std::string& caption,
-                                   const std::string& prompt, std::int32_t maximum, std::int32_t minimum,
-                                   std::int32_t& value) = 0;
+                                   const std::string& prompt, std::int32_t maximum,
+                                   std::int32_t minimum, std::int32_t& value) = 0;
     // flags[i] is 1 when number firstNumber + i is ticked.
-    virtual bool PickNumbers(const std::string& dialogKey, int firstNumber, std::vector<std::uint8_t>& flags) = 0;
+    virtual bool PickNumbers(const std::string& dialogKey, int firstNumber,
+                             std::vector<std::uint8_t>& flags) = 0;
     virtual bool PickNames(const std::string& dialogKey, const std::vector<std::string>& names,
                            std::vector<std::uint8_t>& flags) = 0;
     // Returns the 1-based index of the chosen name, 0 on Cancel or no choice.

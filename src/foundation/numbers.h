@@ -7,12 +7,11 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <fmt/format.h>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <fmt/format.h>
 
 namespace tessaret {
 
@@ -33,8 +32,7 @@ inline std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
 // Reads an integer as the classic Val does: leading blanks, an optional sign,
 // digits to the end of the text. errorPos = 0 on success, else the 1-based
 // position of the first offending character (1 for an empty text).
-template <std::integral T>
-T ValInteger(std::string_view text, int& errorPos) {
+template <std::integral T> T ValInteger(std::string_view text, int& errorPos) {
     bool negative = false;
     const std::size_t i = SkipBlanksAndSign(text, negative);
     if (i >= text.size()) {
@@ -75,11 +73,11 @@ T ValInteger(std::string_view text, int& errorPos) {
 // Reads a real number: leading blanks, optional sign, decimal digits with an
 // optional point (".5" and "1." included) and exponent. Infinities and NaN
 // are refused: they never reach a table or a file.
-template <std::floating_point T>
-T ValReal(std::string_view text, int& errorPos) {
+template <std::floating_point T> T ValReal(std::string_view text, int& errorPos) {
     bool negative = false;
     const std::size_t i = SkipBlanksAndSign(text, negative);
-    if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
+    if (i >= text.size() ||
+        !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) {
         errorPos = static_cast<int>(i) + 1;
         return 0;
     }
@@ -112,8 +110,7 @@ T ValReal(std::string_view text, int& errorPos) {
 }
 
 // Convenience forms that report success as a bool.
-template <std::integral T>
-bool ParseInteger(std::string_view text, T& out) {
+template <std::integral T> bool ParseInteger(std::string_view text, T& out) {
     int pos = 0;
     T v = ValInteger<T>(text, pos);
     if (pos != 0) {
@@ -123,8 +120,7 @@ bool ParseInteger(std::string_view text, T& out) {
     return true;
 }
 
-template <std::floating_point T>
-bool ParseReal(std::string_view text, T& out) {
+template <std::floating_point T> bool ParseReal(std::string_view text, T& out) {
     int pos = 0;
     T v = ValReal<T>(text, pos);
     if (pos != 0) {

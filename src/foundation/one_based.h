@@ -8,8 +8,7 @@
 
 namespace tessaret {
 
-template <typename T, std::size_t N>
-class OneBased {
+template <typename T, std::size_t N> class OneBased {
 public:
     using value_type = T;
     static constexpr std::size_t capacity = N;

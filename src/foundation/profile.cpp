@@ -4,6 +4,7 @@
 #include "foundation/numbers.h"
 
 #include <SimpleIni.h>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -32,7 +33,8 @@ std::string_view TrimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
-// One line of the file and its line end ("\r\n", "\n" or none at the end).
+// One line of the file and its line end ("\r\n", "\n", a lone "\r" as the INI
+// reader also takes it, or none at the end).
 struct IniLine {
     std::string_view text;
     std::string_view end;
@@ -41,15 +43,13 @@ struct IniLine {
 std::vector<IniLine> SplitKeepingEnds(std::string_view data) {
     std::vector<IniLine> lines;
     while (!data.empty()) {
-        const auto lf = data.find('\n');
-        std::string_view text = data.substr(0, lf);
-        std::size_t endLength = lf == std::string_view::npos ? 0 : 1;
-        if (endLength == 1 && !text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
+        const std::size_t stop = std::min(data.find_first_of("\r\n"), data.size());
+        std::size_t endLength = stop < data.size() ? 1 : 0;
+        if (data.substr(stop, 2) == "\r\n") {
             endLength = 2;
         }
-        lines.push_back({text, data.substr(text.size(), endLength)});
-        data.remove_prefix(text.size() + endLength);
+        lines.push_back({data.substr(0, stop), data.substr(stop, endLength)});
+        data.remove_prefix(stop + endLength);
     }
     return lines;
 }
@@ -126,6 +126,20 @@ std::string WithKey(std::string_view data, const std::string& section, const std
     }
     return lines.empty() ? added : out;
 }
+
+// SimpleIni writes bare LF; the settings files are CR LF text like every other
+// file of the program.
+std::string WithCrLf(const std::string& data) {
+    std::string crlf;
+    crlf.reserve(data.size() + data.size() / 16);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')) {
+            crlf += '\r';
+        }
+        crlf += data[i];
+    }
+    return crlf;
+}
 } // namespace
 
 std::string TProfile::Text() const {
@@ -156,19 +170,35 @@ bool TProfile::SetText(const std::string& value) {
     const std::filesystem::path path =
         FindCaseInsensitive(FileName).value_or(std::filesystem::path(FileName));
     std::string data;
+    CSimpleIniA ini;
+    Configure(ini);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        const std::optional<std::string> content = ReadWholeFile(path);
-        CSimpleIniA ini;
-        Configure(ini);
+        std::optional<std::string> content = ReadWholeFile(path);
         if (!content || ini.LoadData(*content) < 0) {
             return false; // an unreadable file is never replaced by a partial one
         }
-        data = *content;
+        data = std::move(*content);
     }
-    // Only the key set changes: SimpleIni would rewrite the whole file, trimming
-    // values and spacing sections.
-    return WriteFileAtomically(path, WithKey(data, Section, Entry, value));
+    // Only the key set changes: a SimpleIni rewrite would trim the values of
+    // other keys and space the sections. A malformed file the reader makes
+    // something else of (an unclosed "[" runs into the next lines) is written
+    // whole by SimpleIni instead, so that the key always reads back.
+    std::string patched = WithKey(data, Section, Entry, value);
+    CSimpleIniA check;
+    Configure(check);
+    const char* readBack = check.LoadData(patched) < 0
+                               ? nullptr
+                               : check.GetValue(Section.c_str(), Entry.c_str(), nullptr);
+    if (readBack == nullptr || TrimBlanks(value) != readBack) {
+        ini.SetValue(Section.c_str(), Entry.c_str(), value.c_str());
+        std::string whole;
+        if (ini.Save(whole) < 0) {
+            return false;
+        }
+        patched = WithCrLf(whole);
+    }
+    return WriteFileAtomically(path, patched);
 }
 
 bool TProfile::State() const {

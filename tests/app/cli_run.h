@@ -1,10 +1,10 @@
 #pragma once
 // Runs the built tessaret-cli as a user runs it, capturing its status and output.
+#include "support/temp_dir.h"
+
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
-
-#include "support/temp_dir.h"
 
 namespace tessaret::testing {
 

@@ -1,6 +1,6 @@
 // tessaret-cli summary and conversions, run as a user runs them.
-#include "climate/simulate_file.h"
 #include "cli_run.h"
+#include "climate/simulate_file.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // tessaret-cli calculate on a complete study with each file cut short in
 // turn: it ends with its exit status and a message, never by a signal, and
 // changes no file of the study but the run's own outputs.
-#include "../../fuzz/seed_study.h"
-#include "../../fuzz/seed_weights.h"
+#include "support/seed_study.h"
+#include "support/seed_weights.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 const std::set<std::string> kRunOutputs = {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$",
                                            "ClimOtlk.$$$", "Cli$Otl$.$$$"};
 
-const fuzz::SeedStudy& Study() {
-    static const fuzz::SeedStudy study = fuzz::MakeStudyFiles([](const fs::path& d) {
-        fuzz::WriteSeedStudy(d);
-        fuzz::WriteSeedWeightsFiles(d);
+const testing::SeedStudy& Study() {
+    static const testing::SeedStudy study = testing::MakeStudyFiles([](const fs::path& d) {
+        testing::WriteSeedStudy(d);
+        testing::WriteSeedWeightsFiles(d);
     });
     return study;
 }
@@ -43,17 +43,17 @@ TEST(DamagedStudyCli, CalculateOnEveryFileCutShort) {
         for (const std::size_t cut : {std::size_t{0}, bytes.size() / 2}) {
             SCOPED_TRACE(name + " cut at " + std::to_string(cut));
             testing::TempDir dir;
-            fuzz::SeedStudy damaged = Study();
+            testing::SeedStudy damaged = Study();
             damaged.Files[name].resize(cut);
             for (const auto& [n, b] : damaged.Files) {
-                fuzz::seed_detail::WriteBytes(dir / n, b);
+                testing::seed_detail::WriteBytes(dir / n, b);
             }
             const int status = Calculate(dir, work);
             // 0 computed, 1 a result code or message, 64/70 usage or input error;
             // 134 and above are signals passed through the shell
             EXPECT_GE(status, 0) << work.Read("out.txt");
             EXPECT_LT(status, 128) << work.Read("out.txt");
-            fuzz::SeedStudy after = fuzz::FilesOf(dir.path());
+            testing::SeedStudy after = testing::FilesOf(dir.path());
             for (const auto& [n, b] : damaged.Files) {
                 if (kRunOutputs.count(n) == 0) {
                     EXPECT_TRUE(after.Files.count(n) == 1 && after.Files[n] == b)

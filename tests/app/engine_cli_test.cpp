@@ -1,8 +1,8 @@
 // tessaret-cli example, calculate and weights, run as a user runs them.
-#include "engine/definition_file.h"
-#include "support/small_study.h"
-#include "foundation/files.h"
 #include "cli_run.h"
+#include "engine/definition_file.h"
+#include "foundation/files.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "climate/climate_file.h"
-#include "climate_fixtures.h"
 #include "foundation/files.h"
+#include "support/climate_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -17,16 +17,33 @@ namespace fs = std::filesystem;
 
 const fs::path kStations = "/work/shared/data/stations";
 
+// Little-endian 16-bit integers, written out by hand.
 std::string Bytes(std::initializer_list<int> values) {
     std::string out;
     for (int v : values) {
-        testing::AppendInt16(out, v);
+        const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
     }
     return out;
 }
 
 std::string ReadIoError(const std::string& name) {
     return "Read error occurred on file " + name + "!\rConversion aborted.";
+}
+
+// The writer the tests, benchmarks and fuzz seeds share: the two header
+// records, then one record per day, read back by the reader.
+TEST(ClimateFile, WriterGivesTheHeaderAndOneRecordPerDay) {
+    TempDir dir;
+    const std::int32_t first = TDate::Of(31, 12, 1999);
+    WriteClimateFile(dir.path(), "NEW", first, TDate::Of(1, 1, 2000), [first](std::int32_t day) {
+        return day == first ? ClimateValues{-5, 700} : ClimateValues{7, 3};
+    });
+    EXPECT_EQ(dir.Read("CLIMATE.NEW"), Bytes({365, 1999, 1, 2000, -5, 700, 7, 3}));
+    const TClimateSeries series = TClimateSeries::Load(dir.path(), "NEW");
+    EXPECT_EQ(series.First(), first);
+    EXPECT_EQ(series.Precipitation(first + 1), 3);
 }
 
 TEST(ClimateFile, RealRecordRoundTripsByteForByte) {

@@ -1,6 +1,7 @@
 #include "distribution_reference.h"
 #include "engine/distributions.h"
 #include "foundation/errors.h"
+#include "support/extended_near.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -172,19 +173,19 @@ void ExpectMeetsPointsWithItsMoments(const FitCase& c) {
     ASSERT_EQ(m.count, DistributionPointCount(c.code));
     const Reference r = ReferenceFor(c.code, c.points);
     for (std::size_t k = 0; k < c.points.size(); ++k) {
-        EXPECT_NEAR(r.cdf[k], c.points[k].probability, 2E-4L) << "point " << k + 1;
+        EXPECT_EXTENDED_NEAR(r.cdf[k], c.points[k].probability, 2E-4L) << "point " << k + 1;
     }
     // The exponential and the chi-square have one moment; give them a
     // spread from their own mean.
     const long double spread =
         m.count >= 2 ? std::sqrt(r.moments.variance) : std::fabs(r.moments.mean);
-    EXPECT_NEAR(m.mean, r.moments.mean, 1E-4L * (std::fabs(r.moments.mean) + spread));
+    EXPECT_EXTENDED_NEAR(m.mean, r.moments.mean, 1E-4L * (std::fabs(r.moments.mean) + spread));
     if (m.count >= 2) {
-        EXPECT_NEAR(m.variance, r.moments.variance, 1E-4L * r.moments.variance);
+        EXPECT_EXTENDED_NEAR(m.variance, r.moments.variance, 1E-4L * r.moments.variance);
     }
     if (m.count == 3) {
-        EXPECT_NEAR(m.third, r.moments.third,
-                    1E-4L * (std::fabs(r.moments.third) + spread * spread * spread));
+        EXPECT_EXTENDED_NEAR(m.third, r.moments.third,
+                             1E-4L * (std::fabs(r.moments.third) + spread * spread * spread));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "distribution_reference.h"
 #include "engine/gamma_normal_functions.h"
+#include "support/extended_near.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST(StdNormalQuantile, ProbabilitiesOutsideTheOpenUnitIntervalRaiseTheRangeErro
 TEST(LnGamma, AgreesWithTheLibraryFunction) {
     for (long double a : {0.1L, 0.5L, 1.0L, 1.5L, 2.0L, 7.3L, 50.0L, 1000.0L, 1E6L}) {
         const long double expected = std::lgamma(a);
-        EXPECT_NEAR(LnGamma(a), expected, 1E-9L * std::max(1.0L, std::fabs(expected)))
+        EXPECT_EXTENDED_NEAR(LnGamma(a), expected, 1E-9L * std::max(1.0L, std::fabs(expected)))
             << "a = " << a;
     }
 }
@@ -66,7 +67,7 @@ TEST(LnGamma, AgreesWithTheLibraryFunction) {
 // P(1, x) = 1 - exp(-x) on both sides of x = 2.
 TEST(GammaP, ExponentialCaseInBothBranches) {
     for (long double x : {0.0L, 0.3L, 1.0L, 1.999L, 2.0L, 2.5L, 7.0L, 30.0L}) {
-        EXPECT_NEAR(GammaP(1.0L, x), 1.0L - std::exp(-x), 1E-7L) << "x = " << x;
+        EXPECT_EXTENDED_NEAR(GammaP(1.0L, x), 1.0L - std::exp(-x), 1E-7L) << "x = " << x;
     }
 }
 
@@ -77,7 +78,7 @@ TEST(GammaP, AgreesWithIntegratedDensity) {
     const Case cases[] = {{0.5L, 0.2L},   {0.5L, 3.0L},   {3.0L, 1.0L},     {3.0L, 8.0L},
                           {50.0L, 45.0L}, {50.0L, 60.0L}, {400.0L, 390.0L}, {400.0L, 420.0L}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(GammaP(c.a, c.x), reference::RegularisedGamma(c.a, c.x), 2E-6L)
+        EXPECT_EXTENDED_NEAR(GammaP(c.a, c.x), reference::RegularisedGamma(c.a, c.x), 2E-6L)
             << "a = " << c.a << ", x = " << c.x;
     }
 }
@@ -97,10 +98,11 @@ TEST(GammaP, ArgumentsThatCannotConvergeRaiseTheConversionError) {
 
 TEST(GammaCdf, LocationMirrorAndDegenerateScale) {
     // Shift by the location.
-    EXPECT_NEAR(GammaCdf(7.0L, 2.0L, 1.5L, 3.0L), GammaP(2.0L, 4.0L / 1.5L), 1E-12L);
+    EXPECT_EXTENDED_NEAR(GammaCdf(7.0L, 2.0L, 1.5L, 3.0L), GammaP(2.0L, 4.0L / 1.5L), 1E-12L);
     EXPECT_EQ(GammaCdf(2.9L, 2.0L, 1.5L, 3.0L), 0.0L);
     // A negative scale mirrors the distribution about its location.
-    EXPECT_NEAR(GammaCdf(1.0L, 2.0L, -1.5L, 3.0L), 1.0L - GammaCdf(5.0L, 2.0L, 1.5L, 3.0L), 1E-12L);
+    EXPECT_EXTENDED_NEAR(GammaCdf(1.0L, 2.0L, -1.5L, 3.0L), 1.0L - GammaCdf(5.0L, 2.0L, 1.5L, 3.0L),
+                         1E-12L);
     EXPECT_EQ(GammaCdf(3.1L, 2.0L, -1.5L, 3.0L), 1.0L);
     // A scale below 1E-5 is a step at the location.
     EXPECT_EQ(GammaCdf(3.0L, 2.0L, 5E-6L, 3.0L), 1.0L);
@@ -116,12 +118,14 @@ TEST(SolveGamma, ShapeAndScaleMeetTheProbability) {
                           {1.0L, 0.01L, 50.0L},    {1.0L, 0.999L, 0.05L}, {0.05L, 0.5L, 10.0L}};
     for (const Case& c : cases) {
         const long double shape = SolveGammaShape(c.fixed, c.p, c.x);
-        EXPECT_NEAR(GammaCdf(c.x, shape, c.fixed, 0.0L), c.p, 1E-5L) << "shape for x = " << c.x;
+        EXPECT_EXTENDED_NEAR(GammaCdf(c.x, shape, c.fixed, 0.0L), c.p, 1E-5L)
+            << "shape for x = " << c.x;
         const long double scale = SolveGammaScale(c.fixed, c.p, c.x);
-        EXPECT_NEAR(GammaCdf(c.x, c.fixed, scale, 0.0L), c.p, 1E-5L) << "scale for x = " << c.x;
+        EXPECT_EXTENDED_NEAR(GammaCdf(c.x, c.fixed, scale, 0.0L), c.p, 1E-5L)
+            << "scale for x = " << c.x;
     }
     // The median of the chi-square with 2 degrees of freedom: shape 1 at scale 2.
-    EXPECT_NEAR(SolveGammaShape(2.0L, 0.5L, 2.0L * std::log(2.0L)), 1.0L, 1E-6L);
+    EXPECT_EXTENDED_NEAR(SolveGammaShape(2.0L, 0.5L, 2.0L * std::log(2.0L)), 1.0L, 1E-6L);
 }
 
 // A narrow distribution far from 0 has a small scale; there the absolute
@@ -131,12 +135,12 @@ TEST(SolveGamma, RelativeScaleSearchResolvesSmallScales) {
     const long double x = std::log(150.0L);
     const long double shape = 4550.0L;
     const long double scale = SolveGammaScaleRelative(shape, 0.333L, x);
-    EXPECT_NEAR(scale, 0.0011L, 1E-4L);
-    EXPECT_NEAR(GammaCdf(x, shape, scale, 0.0L), 0.333L, 1E-6L);
+    EXPECT_EXTENDED_NEAR(scale, 0.0011L, 1E-4L);
+    EXPECT_EXTENDED_NEAR(GammaCdf(x, shape, scale, 0.0L), 0.333L, 1E-6L);
     EXPECT_GT(std::fabs(GammaCdf(x, shape, SolveGammaScale(shape, 0.333L, x), 0.0L) - 0.333L),
               1E-4L);
-    EXPECT_NEAR(SolveGammaScaleRelative(2.0L, 0.3L, 5.0L), SolveGammaScale(2.0L, 0.3L, 5.0L),
-                1E-6L);
+    EXPECT_EXTENDED_NEAR(SolveGammaScaleRelative(2.0L, 0.3L, 5.0L),
+                         SolveGammaScale(2.0L, 0.3L, 5.0L), 1E-6L);
     EXPECT_THROW(SolveGammaScaleRelative(2.0L, 1.5L, 1.0L), EDstrbtnsConvrErr);
 }
 

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Class10, 1.5f}, {Rest20, 0.75f}},
                  {1, 0},
                  {1, 0}}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EdgeCase>& test) { return std::string(test.param.name); });
 
 TEST(ReduceRows, PivotOrderAndVanishingRows) {
     // x2 + x3 = 2; 2 x2 + 2 x3 = 5 (contradicts the first); x1 + x3 = 3.

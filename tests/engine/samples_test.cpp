@@ -232,27 +232,15 @@ TEST(ClassBounds, ValueAtTheLowerTercileBelongsToTheClassBelow) {
 namespace tessaret {
 namespace {
 
-void Put16(std::string& bytes, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<char>(u & 0xff));
-    bytes.push_back(static_cast<char>(u >> 8));
-}
-
 // The means read from the whole file in memory are those of direct seeks.
 TEST(PeriodSamples, StudyClimateFileGivesTheValuesOfDirectSeeks) {
     testing::TempDir dir;
     const std::int32_t first = Day(1, 1, 1990);
     const std::int32_t last = Day(31, 12, 1999);
-    std::string bytes;
-    Put16(bytes, 1);
-    Put16(bytes, 1990);
-    Put16(bytes, 365);
-    Put16(bytes, 1999);
-    for (std::int32_t d = first; d <= last; ++d) {
-        Put16(bytes, (d * 37) % 601 - 300);
-        Put16(bytes, (d * 11) % 97);
-    }
-    dir.Write("climate.abc", bytes);
+    dir.Write("climate.abc", ClimateFileBytes(first, last, [](std::int32_t d) {
+                  return ClimateValues{static_cast<std::int16_t>((d * 37) % 601 - 300),
+                                       static_cast<std::int16_t>((d * 11) % 97)};
+              }));
 
     const SeriesWindow w = Window(Day(1, 3, 2005), 1, 3, 1990, 9);
     const PeriodDays period = StatementPeriodDays(15, 3, 14, 6, 5);

@@ -39,7 +39,8 @@ std::vector<RandomRow> RandomRows(std::mt19937& gen, int years, int count, bool 
             for (double v : x) {
                 mean += v / years;
             }
-            const int size = std::min(1 + static_cast<int>(u(gen) * 3), count - (int)rows.size());
+            const int size =
+                std::min(1 + static_cast<int>(u(gen) * 3), count - static_cast<int>(rows.size()));
             const double m1 = mean + (u(gen) - 0.5) * 2.0;
             RandomRow r1;
             for (double v : x) {

@@ -1,9 +1,9 @@
 // Every study file that a reader accepts and its writer writes back comes out
 // byte for byte as the writer first wrote it: nothing is lost, reordered or
 // reformatted on the way through the program.
-#include "../../fuzz/seed_definition.h"
-#include "../../fuzz/seed_study.h"
 #include "support/scripted_ui.h"
+#include "support/seed_definition.h"
+#include "support/seed_study.h"
 #include "support/temp_dir.h"
 
 #include <functional>
@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 class StudyRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        fuzz::WriteSeedStudy(study_.path());
-        fuzz::WriteSeedDefinition(study_.path(), 6);
+        testing::WriteSeedStudy(study_.path());
+        testing::WriteSeedDefinition(study_.path(), 6);
     }
     // Reads from the study, writes into `back_`, compares the named file.
     void Expect(const std::string& name, const std::function<void()>& readAndWrite) {
@@ -54,7 +54,7 @@ TEST_F(StudyRoundTrip, SettingsClimateAndAgencyFiles) {
 }
 
 TEST_F(StudyRoundTrip, OutlookSetPriorityAndAreaInformationFiles) {
-    const ReferenceSettings refs = fuzz::seed_detail::StudyReferences();
+    const ReferenceSettings refs = testing::seed_detail::StudyReferences();
     using K = OutlookKind;
     for (const K kind : {K::Yrla1To3Month, K::OldYrla6To10Day, K::Yrla6To10Day, K::Yrla8To14Day,
                          K::Ec1Month, K::Ec3Month}) {

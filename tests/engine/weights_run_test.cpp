@@ -4,6 +4,7 @@
 #include "engine/definition_file.h"
 #include "foundation/files.h"
 #include "support/sample_statements.h"
+#include "support/small_study.h"
 #include "support/temp_dir.h"
 #include "testing_lines.h"
 
@@ -14,24 +15,9 @@ namespace {
 
 using testing::Lines;
 
-void Put16(std::string& bytes, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<char>(u & 0xff));
-    bytes.push_back(static_cast<char>(u >> 8));
-}
-
 // Daily data 1 January 1950 .. 31 December 1999 with irregular values.
 void WriteClimate(const testing::TempDir& dir, const std::string& area) {
-    std::string bytes;
-    Put16(bytes, 1);
-    Put16(bytes, 1950);
-    Put16(bytes, 365);
-    Put16(bytes, 1999);
-    for (std::int32_t d = TDate::Of(1, 1, 1950); d <= TDate::Of(31, 12, 1999); ++d) {
-        Put16(bytes, static_cast<int>((d * 7919L) % 2001) - 1000);
-        Put16(bytes, static_cast<int>((d * 104729L) % 7) * (d % 3 == 0 ? 0 : 10));
-    }
-    dir.Write("CLIMATE." + area, bytes);
+    testing::WriteSmallClimate(dir, area);
 }
 
 void WriteSettings(const testing::TempDir& dir, std::vector<std::int16_t> years) {

@@ -16,13 +16,13 @@ TEST(Dates, RollOver) {
     struct Case {
         int d1, m1, y1, d2, m2, y2;
     } cases[] = {
-        {29, 2, 2001, 1, 3, 2001},  // 29 February of a non-leap year is 1 March
-        {0, 3, 2001, 28, 2, 2001},  // day 0 is the last day of the previous month
-        {1, 13, 2001, 1, 1, 2002},  // month 13 is January of the next year
+        {29, 2, 2001, 1, 3, 2001}, // 29 February of a non-leap year is 1 March
+        {0, 3, 2001, 28, 2, 2001}, // day 0 is the last day of the previous month
+        {1, 13, 2001, 1, 1, 2002}, // month 13 is January of the next year
         {1, 14, 2001, 1, 2, 2002},
-        {1, 0, 2001, 1, 12, 2000},  // month 0 is December of the previous year
+        {1, 0, 2001, 1, 12, 2000}, // month 0 is December of the previous year
         {31, 4, 2001, 1, 5, 2001},
-        {29, 2, 1900, 1, 3, 1900},  // 1900 is not a leap year
+        {29, 2, 1900, 1, 3, 1900}, // 1900 is not a leap year
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TDate::Of(c.d1, c.m1, c.y1), TDate::Of(c.d2, c.m2, c.y2))

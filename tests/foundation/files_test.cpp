@@ -1,9 +1,8 @@
 #include "foundation/files.h"
-
-#include <gtest/gtest.h>
-
 #include "foundation/numbers.h"
 #include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
 
 namespace tessaret {
 namespace {
@@ -31,7 +30,8 @@ TEST(Files, Patterns) {
     dir.Write("climate.val", "");
     dir.Write("CLIMATE.TOOLONG", "");
     std::filesystem::create_directory(dir / "CLIMATE.DIR");
-    EXPECT_EQ(ListMatching(dir.path(), "CLIMATE.???"), (std::vector<std::string>{"CLIMATE.DUB", "climate.val"}));
+    EXPECT_EQ(ListMatching(dir.path(), "CLIMATE.???"),
+              (std::vector<std::string>{"CLIMATE.DUB", "climate.val"}));
 }
 
 TEST(Files, AtomicWriteReplacesWholeFile) {

@@ -18,10 +18,10 @@ TEST_F(FixedPoint, FixedToStr) {
         bool keepZeros;
         const char* text;
     } cases[] = {
-        {333, 5, true, "0.333"},  {1000, 5, true, "1.000"}, {333, 5, false, "0.333"},
-        {1000, 5, false, "1."},   {0, 5, false, "0."},      {500, 5, false, "0.5"},
+        {333, 5, true, "0.333"},   {1000, 5, true, "1.000"},      {333, 5, false, "0.333"},
+        {1000, 5, false, "1."},    {0, 5, false, "0."},           {500, 5, false, "0.5"},
         {12345, 5, true, "12.34"}, {123456789, 5, true, "*****"}, {5, 5, true, "0.005"},
-        {7, 7, true, "0.007"},    {2000, 11, true, "2.000"},
+        {7, 7, true, "0.007"},     {2000, 11, true, "2.000"},
     };
     for (const auto& c : cases) {
         SgnfDgts::KeepZeros = c.keepZeros;
@@ -35,10 +35,8 @@ TEST_F(FixedPoint, FixedToStrErrors) {
         int digits, width;
         const char* message;
     } cases[] = {
-        {5, 3, 4, "Invalid String Length"},
-        {5, 3, 12, "Invalid String Length"},
-        {-1, 3, 5, "Negative Number Invalid"},
-        {5, 10, 11, "Invalid Digit Count"},
+        {5, 3, 4, "Invalid String Length"},    {5, 3, 12, "Invalid String Length"},
+        {-1, 3, 5, "Negative Number Invalid"}, {5, 10, 11, "Invalid Digit Count"},
         {5, -1, 5, "Invalid Digit Count"},
     };
     for (const auto& c : cases) {
@@ -56,7 +54,7 @@ TEST_F(FixedPoint, StrToFixed) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"0.333", 333}, {".5", 500}, {"1", 1000}, {"1.", 1000}, {"0.", 0},
+        {"0.333", 333}, {".5", 500},  {"1", 1000},       {"1.", 1000},   {"0.", 0},
         {"2", 2000},    {"0.05", 50}, {"12.345", 12345}, {"0.3331", -1},
     };
     for (const auto& c : cases) {
@@ -86,8 +84,8 @@ TEST_F(FixedPoint, StrToFixedErrors) {
         {"abc", "Invalid String Format"},
         {"-0.1", "Negative Number Invalid"},
         {"", "Invalid String Format"},
-        {"1e3", "Invalid Number"},        // reads as a number, but not as a fixed-point text
-        {"9999999", "Invalid Number"},     // overflows 32 bits once scaled
+        {"1e3", "Invalid Number"},     // reads as a number, but not as a fixed-point text
+        {"9999999", "Invalid Number"}, // overflows 32 bits once scaled
         {"inf", "Invalid String Format"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,4 @@
 #include "foundation/profile.h"
-#include "modules/common/placement.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +110,13 @@ TEST(Profile, RewriteChangesOnlyTheKeyItSets) {
         EXPECT_EQ(dir.Read("ROZUZIZA.INI"), c.expected) << c.entry;
         EXPECT_EQ(p.Text(), c.value) << c.entry;
     }
+    // a lone CR ends a line for the reader, so it ends one for the writer too
+    TempDir lone;
+    lone.Write("ROZUZIZA.INI", "[main]\r\nC=1\r[other]\r\nC=2\r\n");
+    ASSERT_TRUE(At(lone, "main", "C").SetText("3"));
+    EXPECT_EQ(lone.Read("ROZUZIZA.INI"), "[main]\r\nC=3\r[other]\r\nC=2\r\n");
+    EXPECT_EQ(At(lone, "other", "C").Text(), "2");
+
     // a new file holds the one key
     TempDir dir;
     ASSERT_TRUE(At(dir, "main", "SmallSignBoolean").SetState(false));
@@ -125,47 +131,6 @@ TEST(Profile, FailedWriteChangesNothing) {
     p.Entry = "K";
     EXPECT_FALSE(p.SetText("v"));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing-dir"));
-}
-
-TEST(Placement, CascadeDefaultsAndRemember) {
-    TempDir dir;
-    auto p = At(dir, "", "");
-    const ScreenMetrics screen{8, 30, 1024, 768};
-    const Rect owner{100, 50, 461, 168};
-    PositionPair pair;
-    Rect dlg = PlaceDialog(p, owner, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc", pair, screen);
-    EXPECT_EQ(dlg.left, 108);
-    EXPECT_EQ(dlg.top, 80);
-    PositionPair pair2;
-    Rect dlg2 = PlaceDialog(p, owner, Rect{0, 0, 200, 100}, 2, "EntrDirDlgLoc", pair2, screen);
-    EXPECT_EQ(dlg2.left, 116);
-    EXPECT_EQ(dlg2.top, 110);
-    EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI"));
-
-    // not moved: nothing written
-    RememberDialogPlace(p, owner, dlg, "ChngDirDlgLoc", pair);
-    EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI"));
-    // moved: the offset is stored and used by the next placement, also after the owner moved
-    dlg.left = 400;
-    RememberDialogPlace(p, owner, dlg, "ChngDirDlgLoc", pair);
-    EXPECT_EQ(At(dir, "locations", "ChngDirDlgLocX").Value(), 300);
-    EXPECT_EQ(dir.Read("ROZUZIZA.INI").find("ChngDirDlgLocY"), std::string::npos);
-    PositionPair fresh;
-    Rect again = PlaceDialog(p, Rect{0, 0, 461, 168}, Rect{0, 0, 200, 100}, 1, "ChngDirDlgLoc",
-                             fresh, screen);
-    EXPECT_EQ(again.left, 300);
-    EXPECT_EQ(again.top, 30);
-}
-
-TEST(Placement, PulledBackOntoScreen) {
-    TempDir dir;
-    dir.Write("ROZUZIZA.INI", "[locations]\r\nXDlgLocX=1500\r\nXDlgLocY=-40\r\n");
-    auto p = At(dir, "", "");
-    PositionPair pair;
-    Rect dlg = PlaceDialog(p, Rect{10, 10, 400, 200}, Rect{0, 0, 300, 200}, 1, "XDlgLoc", pair,
-                           ScreenMetrics{8, 30, 800, 600});
-    EXPECT_EQ(dlg.left, 500);
-    EXPECT_EQ(dlg.top, 0);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // Message box and choice dialogs for model tests: every message is recorded,
 // and answers come from a script (OK when the script is empty).
+#include "foundation/interaction.h"
+
 #include <deque>
 #include <functional>
 #include <vector>
-
-#include "foundation/interaction.h"
 
 namespace tessaret::testing {
 

@@ -2,6 +2,7 @@
 // A one- or two-area study in a temporary directory for the tests of the run
 // and of Calculate Weights: daily data 1950..1999, settings for January to
 // March 2005 over the historical years 1950..1998.
+#include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "foundation/dates.h"
@@ -15,24 +16,15 @@
 
 namespace tessaret::testing {
 
-inline void Put16(std::string& bytes, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<char>(u & 0xff));
-    bytes.push_back(static_cast<char>(u >> 8));
-}
-
 // Irregular daily values 1 January 1950 .. 31 December 1999.
 inline void WriteSmallClimate(const TempDir& dir, const std::string& area, int salt = 0) {
-    std::string bytes;
-    Put16(bytes, 1);
-    Put16(bytes, 1950);
-    Put16(bytes, 365);
-    Put16(bytes, 1999);
-    for (std::int32_t d = TDate::Of(1, 1, 1950); d <= TDate::Of(31, 12, 1999); ++d) {
-        Put16(bytes, static_cast<int>(((d + salt) * 7919L) % 2001) - 1000);
-        Put16(bytes, static_cast<int>(((d + salt) * 104729L) % 7) * (d % 3 == 0 ? 0 : 10));
-    }
-    dir.Write("CLIMATE." + area, bytes);
+    WriteClimateFile(
+        dir.path(), area, TDate::Of(1, 1, 1950), TDate::Of(31, 12, 1999), [salt](std::int32_t d) {
+            return ClimateValues{
+                static_cast<std::int16_t>(static_cast<int>(((d + salt) * 7919L) % 2001) - 1000),
+                static_cast<std::int16_t>(static_cast<int>(((d + salt) * 104729L) % 7) *
+                                          (d % 3 == 0 ? 0 : 10))};
+        });
 }
 
 inline void WriteSmallSettings(const TempDir& dir, std::vector<std::string> areas,

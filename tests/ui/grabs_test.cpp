@@ -1,7 +1,7 @@
 // Pictures of every window for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory.
-#include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
+#include "support/climate_fixtures.h"
 #include "support/sample_statements.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"

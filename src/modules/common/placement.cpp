@@ -17,11 +17,13 @@ void WriteLocation(TProfile& p, const std::string& key, int value) {
 }
 } // namespace
 
-Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level, const std::string& key,
-                 PositionPair& pair, const ScreenMetrics& screen) {
+Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level,
+                 const std::string& key, PositionPair& pair, const ScreenMetrics& screen) {
     if (pair.X == -1) {
-        pair.X = static_cast<std::int16_t>(ReadLocation(profile, key + "X", level * screen.cascadeX));
-        pair.Y = static_cast<std::int16_t>(ReadLocation(profile, key + "Y", level * screen.cascadeY));
+        pair.X =
+            static_cast<std::int16_t>(ReadLocation(profile, key + "X", level * screen.cascadeX));
+        pair.Y =
+            static_cast<std::int16_t>(ReadLocation(profile, key + "Y", level * screen.cascadeY));
     }
     dialog.left = owner.left + pair.X;
     dialog.top = owner.top + pair.Y;

@@ -1,10 +1,10 @@
 #pragma once
 // Dialog placement: each dialog remembers its offset from its owner window, so
 // moving the owner moves its dialogs with it.
+#include "foundation/profile.h"
+
 #include <cstdint>
 #include <string>
-
-#include "foundation/profile.h"
 
 namespace tessaret {
 
@@ -32,8 +32,8 @@ struct PositionPair {
 // Reads the pair (when still unread) from "locations" / key + "X"/"Y", with
 // level cascade steps as defaults, and returns the dialog's rectangle placed
 // at the owner plus that offset, pulled back onto the screen.
-Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level, const std::string& key,
-                 PositionPair& pair, const ScreenMetrics& screen);
+Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level,
+                 const std::string& key, PositionPair& pair, const ScreenMetrics& screen);
 
 // Stores the dialog's offset from its owner after it closed; writes only the
 // coordinates that changed.

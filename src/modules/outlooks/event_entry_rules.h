@@ -4,8 +4,8 @@
 // most one category per variable, the codes the boxes give on OK, and the
 // captions and period labels. Also the slot-level rules of the tercile pick
 // boxes (1- and 3-month, 6-10-day and 8-14-day outlooks).
-#include "outlooks/outlook_defaults.h"
 #include "modules/outlooks/outlook_entry_rules.h"
+#include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_kinds.h"
 
 #include <array>

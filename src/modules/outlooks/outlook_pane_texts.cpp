@@ -33,7 +33,7 @@ std::string TwoDecimals(const ProbStatement& s, OutlookKind kind) {
 } // namespace
 
 std::vector<OutlookPaneRow> PaneFixedRows(std::string_view area, const OutlookDates& dates,
-                                   int positionsInUse) {
+                                          int positionsInUse) {
     return {
         {"Current Application:", std::string(area)},
         {"YRLA 1&&3m Outlooks Date:", MonthYear(dates.Monthly)},

@@ -19,7 +19,7 @@ struct OutlookPaneRow {
 
 // The eight fixed rows shown from display mode 1 on.
 std::vector<OutlookPaneRow> PaneFixedRows(std::string_view area, const OutlookDates& dates,
-                                   int positionsInUse);
+                                          int positionsInUse);
 
 // The short text of a position ranked `rank`: "07)" (rank as two digits, "00"
 // for 100), then "U-" and the user statement number, or the kind's letters

@@ -9,8 +9,8 @@
 //   TOutlooksDialogs     IOutlooksDialogs over those views; the user statements
 //                        and the priority dialog are passed on to `others`
 #include "modules/outlooks/agency_choice_models.h"
-#include "modules/outlooks/outlooks_module.h"
 #include "modules/outlooks/event_entry_models.h"
+#include "modules/outlooks/outlooks_module.h"
 #include "modules/outlooks/tercile_entry_models.h"
 
 namespace tessaret {

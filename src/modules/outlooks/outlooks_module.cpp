@@ -1090,9 +1090,7 @@ std::vector<OutlooksMenuItem> TOutlooksModule::PopupMenu() const {
     };
 }
 
-namespace {
-// The fields an action of that command uses.
-bool SameAction(const OutlooksAction& a, const OutlooksAction& b) {
+bool SameOutlooksAction(const OutlooksAction& a, const OutlooksAction& b) {
     if (a.command != b.command) {
         return false;
     }
@@ -1110,14 +1108,13 @@ bool SameAction(const OutlooksAction& a, const OutlooksAction& b) {
         return true;
     }
 }
-} // namespace
 
 OutlooksMenuItem TOutlooksModule::Item(const OutlooksAction& action) const {
     const std::vector<OutlooksMenu> menus = Menus();
-    if (const OutlooksMenuItem* found = FindMenuItem(menus, action, SameAction)) {
+    if (const OutlooksMenuItem* found = FindMenuItem(menus, action, SameOutlooksAction)) {
         return *found;
     }
-    return MenuItemOf(PopupMenu(), action, SameAction);
+    return MenuItemOf(PopupMenu(), action, SameOutlooksAction);
 }
 
 void TOutlooksModule::Execute(const OutlooksAction& action) {

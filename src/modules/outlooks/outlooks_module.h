@@ -109,6 +109,11 @@ struct OutlooksAction {
     friend bool operator==(const OutlooksAction&, const OutlooksAction&) = default;
 };
 
+// Whether two actions choose the same item: the command and the fields that
+// command uses (setting, kind, mode). The comparison for FindMenuItem and
+// FindMenuAction.
+bool SameOutlooksAction(const OutlooksAction& a, const OutlooksAction& b);
+
 using OutlooksMenuItem = ModuleMenuItem<OutlooksAction>;
 using OutlooksMenu = ModuleMenu<OutlooksAction>;
 

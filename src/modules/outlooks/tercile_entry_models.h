@@ -18,8 +18,8 @@
 //   AskReferenceChange       the Yes/No question shared by every entry dialog
 #include "foundation/interaction.h"
 #include "modules/outlooks/event_entry_rules.h"
-#include "outlooks/outlook_defaults.h"
 #include "modules/outlooks/outlook_entry_rules.h"
+#include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_kinds.h"
 
 #include <array>

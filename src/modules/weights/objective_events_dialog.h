@@ -15,9 +15,9 @@
 //                  Ok() (true, or EValidityError with the failing event highlighted),
 //                  Cancel() (the table as it was at opening)
 #include "constraints/objective_events.h"
+#include "foundation/interaction.h"
 #include "modules/common/statement_editor.h"
 #include "modules/common/statement_limits.h"
-#include "foundation/interaction.h"
 
 #include <cstdint>
 #include <string>

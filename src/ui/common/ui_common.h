@@ -2,8 +2,8 @@
 // What every window and dialog of the desktop program shares: text
 // conversion, the screen metrics taken at start-up, and running a dialog at
 // the place its owner remembers for it.
-#include "modules/common/placement.h"
 #include "foundation/profile.h"
+#include "modules/common/placement.h"
 
 #include <QString>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted selection dialogs and outlooks-module dialogs for the module tests.
-#include "modules/outlooks/outlooks_module.h"
 #include "foundation/interaction.h"
+#include "modules/outlooks/outlooks_module.h"
 
 #include <algorithm>
 #include <functional>

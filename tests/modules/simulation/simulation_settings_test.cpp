@@ -1,6 +1,6 @@
-#include "modules/simulation/simulation_settings.h"
-#include "../../climate/climate_fixtures.h"
 #include "foundation/files.h"
+#include "modules/simulation/simulation_settings.h"
+#include "support/climate_fixtures.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

@@ -3,8 +3,6 @@
 // area's outlooks, preparing the weights and the weights run) refuses the
 // damaged file or falls back to its default, never fails otherwise, and never
 // changes a file of the study it did not mean to write.
-#include "../../../fuzz/seed_definition.h"
-#include "../../../fuzz/seed_study.h"
 #include "climate/study_summary.h"
 #include "engine/compute_weights.h"
 #include "modules/simulation/simulation_module.h"
@@ -15,40 +13,42 @@
 #include "outlooks/outlook_priorities.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
+#include "support/seed_definition.h"
+#include "support/seed_study.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
-namespace tessaret::fuzz {
+namespace tessaret::testing {
 // damaged_study_weights_test.cpp: the weights module's priority files, and
 // what preparing the weights reads.
 void WriteSeedWeightsFilesInto(const std::filesystem::path& dir);
 std::string PrepareWeights(const std::filesystem::path& dir);
-} // namespace tessaret::fuzz
+} // namespace tessaret::testing
 
 namespace tessaret {
 namespace {
 
 namespace fs = std::filesystem;
-using fuzz::SeedStudy;
+using testing::SeedStudy;
 
 const SeedStudy& Study() {
-    static const SeedStudy study = fuzz::MakeStudyFiles([](const fs::path& d) {
-        fuzz::WriteSeedStudy(d);
-        fuzz::WriteSeedWeightsFilesInto(d);
-        fuzz::WriteSeedDefinition(d);
+    static const SeedStudy study = testing::MakeStudyFiles([](const fs::path& d) {
+        testing::WriteSeedStudy(d);
+        testing::WriteSeedWeightsFilesInto(d);
+        testing::WriteSeedDefinition(d);
     });
     return study;
 }
 
 void Put(const fs::path& dir, const SeedStudy& files) {
     for (const auto& [name, bytes] : files.Files) {
-        fuzz::seed_detail::WriteBytes(dir / name, bytes);
+        testing::seed_detail::WriteBytes(dir / name, bytes);
     }
 }
 
-using fuzz::OutcomeOf;
+using testing::OutcomeOf;
 
 // The simulation module opened on the study, as the desktop program opens it.
 std::string OpenSimulationModule(const fs::path& programDir, const fs::path& dir) {
@@ -73,7 +73,7 @@ std::string LoadArea(const fs::path& dir, const std::string& area) {
     what += choice.Problem;
     (void)ReadCurrentArea(dir);
     (void)KnownOutlookAreas(dir);
-    const ReferenceSettings refs = fuzz::seed_detail::StudyReferences();
+    const ReferenceSettings refs = testing::seed_detail::StudyReferences();
     using K = OutlookKind;
     for (const K kind : {K::Yrla1To3Month, K::OldYrla6To10Day, K::Yrla6To10Day, K::Yrla8To14Day,
                          K::Ec1Month, K::Ec3Month}) {
@@ -110,14 +110,14 @@ std::string RunWeights(const fs::path& dir) {
 // changed but the run's own outputs.
 void ReadEverything(const fs::path& programDir, const fs::path& dir, const std::string& context) {
     SCOPED_TRACE(context);
-    SeedStudy before = fuzz::FilesOf(dir);
+    SeedStudy before = testing::FilesOf(dir);
     OpenSimulationModule(programDir, dir);
-    for (const char* area : fuzz::kSeedAreas) {
+    for (const char* area : testing::kSeedAreas) {
         LoadArea(dir, area);
     }
     const std::string run = RunWeights(dir);
-    fuzz::PrepareWeights(dir);
-    SeedStudy after = fuzz::FilesOf(dir);
+    testing::PrepareWeights(dir);
+    SeedStudy after = testing::FilesOf(dir);
     for (const auto& name : kRunOutputs) {
         before.Files.erase(name);
         after.Files.erase(name);
@@ -154,11 +154,11 @@ TEST(DamagedStudy, TheUndamagedStudyReadsAndComputes) {
     testing::TempDir program;
     Put(dir.path(), Study());
     EXPECT_EQ(OpenSimulationModule(program.path(), dir.path()), "valid");
-    for (const char* area : fuzz::kSeedAreas) {
+    for (const char* area : testing::kSeedAreas) {
         EXPECT_EQ(LoadArea(dir.path(), area), "") << area;
     }
     EXPECT_EQ(RunWeights(dir.path()), "code 0");
-    EXPECT_EQ(fuzz::PrepareWeights(dir.path()), "ranked; code 0");
+    EXPECT_EQ(testing::PrepareWeights(dir.path()), "ranked; code 0");
     ReadEverything(program.path(), dir.path(), "undamaged");
 }
 

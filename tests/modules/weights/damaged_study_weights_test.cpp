@@ -1,17 +1,17 @@
 // The weights module's side of the damaged-study tests: its priority and
 // distribution files in the seed study, and what preparing a run reads
 // (settings, area information, priorities, distributions, objective events).
-#include "../../../fuzz/seed_study.h"
-#include "../../../fuzz/seed_weights.h"
 #include "constraints/objective_events.h"
 #include "constraints/priority_table.h"
 #include "modules/weights/calculate_weights.h"
 #include "support/scripted_ui.h"
+#include "support/seed_study.h"
+#include "support/seed_weights.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-namespace tessaret::fuzz {
+namespace tessaret::testing {
 
 void WriteSeedWeightsFilesInto(const std::filesystem::path& dir) {
     WriteSeedWeightsFiles(dir);
@@ -111,4 +111,4 @@ TEST(DamagedWeightsFiles, ShortPriorityAndDistributionFilesNameTheLine) {
 }
 
 } // namespace
-} // namespace tessaret::fuzz
+} // namespace tessaret::testing

@@ -1,6 +1,6 @@
 #include "modules/weights/objective_events_dialog.h"
-#include "support/scripted_editing.h"
 #include "support/sample_statements.h"
+#include "support/scripted_editing.h"
 #include "support/scripted_ui.h"
 
 #include <functional>

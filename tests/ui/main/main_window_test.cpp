@@ -1,12 +1,12 @@
 #include "climate/simulate_file.h"
 #include "climate/study_summary.h"
 #include "foundation/files.h"
+#include "modules/common/zip_archive.h"
 #include "support/temp_dir.h"
-#include "ui/main/main_window.h"
+#include "support/ui_test_support.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/single_instance.h"
-#include "modules/common/zip_archive.h"
-#include "support/ui_test_support.h"
+#include "ui/main/main_window.h"
 #include "zip_fixtures.h"
 
 #include <QLabel>

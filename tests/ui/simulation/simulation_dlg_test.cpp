@@ -1,9 +1,9 @@
-#include "climate/climate_fixtures.h"
 #include "climate/simulate_file.h"
+#include "support/climate_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/simulation/simulation_dlg.h"
-#include "support/ui_test_support.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "constraints/area_info_file.h"
 #include "constraints/objective_events.h"
 #include "engine/definition_file.h"
-#include "seed_study.h"
+#include "support/seed_study.h"
 
 #include <filesystem>
 
-namespace tessaret::fuzz {
+namespace tessaret::testing {
 
 // Needs the area information and event files of the seed study in `dir`.
 // `method` 1..6 as the weights module numbers them.
@@ -51,4 +51,4 @@ inline void WriteSeedDefinition(const std::filesystem::path& dir, int method = 2
     WriteDefinitionFiles(dir, in);
 }
 
-} // namespace tessaret::fuzz
+} // namespace tessaret::testing

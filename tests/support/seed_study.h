@@ -8,11 +8,10 @@
 // headers apart: their ranked-constraint types share a name).
 //
 // The fuzz targets take their seed inputs and the files they keep valid from
-// it; the damaged-study tests damage a copy of it file by file. Header-only,
-// so that both build configurations can use it.
+// it; the damaged-study tests damage a copy of it file by file. Header-only
+// and free of GoogleTest, so that the fuzz build can use it too.
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
-#include "modules/simulation/simulation_settings.h"
 #include "constraints/area_info_file.h"
 #include "constraints/objective_events.h"
 #include "foundation/dates.h"
@@ -33,33 +32,25 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
-namespace tessaret::fuzz {
+namespace tessaret::testing {
 
 namespace seed_detail {
 
-inline void Append16(std::string& out, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    out.push_back(static_cast<char>(u & 0xff));
-    out.push_back(static_cast<char>(u >> 8));
+// Irregular daily values; `salt` tells the areas apart.
+inline ClimateValues SeedClimateValues(std::int32_t d, int salt) {
+    return {static_cast<std::int16_t>(static_cast<int>((d * 7919L + salt) % 2001) - 1000),
+            static_cast<std::int16_t>(static_cast<int>((d * 104729L + salt) % 7) *
+                                      (d % 3 == 0 ? 0 : 10))};
 }
 
-// Daily records from `first` to `last` (day counts) with irregular values.
-inline std::string ClimateBytes(std::int32_t first, std::int32_t last, int salt) {
-    std::string out;
-    for (const std::int32_t day : {first, last}) {
-        int d = 0, m = 0, y = 0;
-        TDate{day}.GetDate(d, m, y);
-        Append16(out, day - TDate::Of(1, 1, y) + 1);
-        Append16(out, y);
-    }
-    for (std::int32_t d = first; d <= last; ++d) {
-        Append16(out, static_cast<int>((d * 7919L + salt) % 2001) - 1000);
-        Append16(out, static_cast<int>((d * 104729L + salt) % 7) * (d % 3 == 0 ? 0 : 10));
-    }
-    return out;
+inline void WriteSeedClimate(const std::filesystem::path& dir, std::string_view area,
+                             std::int32_t first, std::int32_t last, int salt) {
+    WriteClimateFile(dir, area, first, last,
+                     [salt](std::int32_t d) { return SeedClimateValues(d, salt); });
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
@@ -183,18 +174,26 @@ inline void WriteSeedStudy(const std::filesystem::path& dir) {
     using namespace seed_detail;
     SetDigits(3);
     SilentBox box;
-    WriteBytes(dir / "CLIMATE.DUB",
-               ClimateBytes(TDate::Of(1, 1, 1951), TDate::Of(31, 12, 1969), 0));
-    WriteBytes(dir / "CLIMATE.SHA",
-               ClimateBytes(TDate::Of(1, 3, 1952), TDate::Of(30, 6, 1970), 17));
+    WriteSeedClimate(dir, "DUB", TDate::Of(1, 1, 1951), TDate::Of(31, 12, 1969), 0);
+    WriteSeedClimate(dir, "SHA", TDate::Of(1, 3, 1952), TDate::Of(30, 6, 1970), 17);
     ConvertClimateToText(dir, "CLIMATE.DUB", box);
     ConvertClimateToText(dir, "CLIMATE.SHA", box);
 
-    TSimulationSettings settings;
-    settings.Today = TDate{TDate::Of(1, 6, 1970)};
-    settings.SetAreas(dir, {"DUB", "SHA"});
-    settings.SetForecastLength(dir, 3);
-    settings.WriteSimulateFile(dir);
+    // The settings the simulation module chooses for these areas on 1 June
+    // 1970 with a forecast of three months.
+    SimulateFileContents settings;
+    settings.Areas = {"DUB", "SHA"};
+    settings.ForecastStart = TDate{TDate::Of(1, 7, 1970)};
+    settings.HistStartDay = 1;
+    settings.HistStartMonth = 7;
+    settings.DateOfForecast = TDate{TDate::Of(1, 6, 1970)};
+    settings.ForecastLength = 3;
+    settings.NoFrcstsPssbl = 18;
+    settings.HistStrtYr = 1952;
+    for (std::int16_t y = 1952; y <= 1968; ++y) {
+        settings.SelectedYears.push_back(y);
+    }
+    WriteSimulateFileContents(dir, settings);
 
     const OutlookDates dates = StudyDates();
     const AgencyChoice choice = AgencyChoice::FactoryDefaults();
@@ -266,4 +265,4 @@ template <typename Writer> SeedStudy MakeStudyFiles(Writer&& write) {
     return study;
 }
 
-} // namespace tessaret::fuzz
+} // namespace tessaret::testing

@@ -5,12 +5,12 @@
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
 #include "constraints/priority_table.h"
-#include "seed_study.h"
+#include "support/seed_study.h"
 
 #include <filesystem>
 #include <vector>
 
-namespace tessaret::fuzz {
+namespace tessaret::testing {
 
 inline WeightsPriorities SeedWeightsTable(const std::filesystem::path& dir) {
     std::vector<PickedArea> picked;
@@ -42,4 +42,4 @@ inline void WriteSeedWeightsFiles(const std::filesystem::path& dir) {
     WriteDistributions(dir, table);
 }
 
-} // namespace tessaret::fuzz
+} // namespace tessaret::testing

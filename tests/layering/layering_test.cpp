@@ -1,0 +1,191 @@
+// The libraries under src/ depend one way:
+//   foundation <- climate, outlooks <- constraints <- engine <- modules <- ui <- app
+// climate and outlooks are siblings and do not include each other. Within
+// modules and ui, the common folder includes no other family and the families
+// do not include each other; ui/main, which opens every window, may include
+// all of ui. Nothing below ui includes Qt.
+//
+// Every #include of every file under src/ is resolved (relative to the file
+// first, then to src/) and checked against these rules.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tessaret {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the layering: the library ("engine") and, for modules and ui,
+// the window family ("common", "main", "weights", ...).
+struct Place {
+    std::string Library;
+    std::string Family;
+};
+
+const std::map<std::string, int>& Ranks() {
+    static const std::map<std::string, int> ranks{
+        {"foundation", 0}, {"climate", 1}, {"outlooks", 1}, {"constraints", 2},
+        {"engine", 3},     {"modules", 4}, {"ui", 5},       {"app", 6}};
+    return ranks;
+}
+
+bool HasFamilies(const std::string& library) {
+    return library == "modules" || library == "ui";
+}
+
+// Why `from` may not include `to`; nullopt when it may.
+std::optional<std::string> Violation(const Place& from, const Place& to) {
+    const int fromRank = Ranks().at(from.Library);
+    const int toRank = Ranks().at(to.Library);
+    if (from.Library != to.Library) {
+        if (toRank < fromRank) {
+            return std::nullopt;
+        }
+        return to.Library + (toRank == fromRank ? " is a sibling of " : " is above ") +
+               from.Library;
+    }
+    if (!HasFamilies(from.Library) || from.Family == to.Family || to.Family == "common" ||
+        (from.Library == "ui" && from.Family == "main")) {
+        return std::nullopt;
+    }
+    return from.Library + "/" + from.Family + " may not include " + to.Library + "/" +
+           (to.Family.empty() ? "(top)" : to.Family);
+}
+
+bool IsQtHeader(const std::string& header) {
+    static const std::regex qt("^(Q[A-Za-z]|Qt|qt)");
+    return std::regex_search(header, qt);
+}
+
+// The place of a path under src/, or nullopt when it lies outside every library.
+std::optional<Place> PlaceOf(const fs::path& src, const fs::path& file) {
+    const fs::path relative = file.lexically_normal().lexically_relative(src);
+    auto part = relative.begin();
+    if (relative.empty() || *part == ".." || std::next(part) == relative.end()) {
+        return std::nullopt;
+    }
+    Place place{part->string(), ""};
+    if (!Ranks().contains(place.Library)) {
+        return std::nullopt;
+    }
+    ++part;
+    if (HasFamilies(place.Library) && std::next(part) != relative.end()) {
+        place.Family = part->string();
+    }
+    return place;
+}
+
+struct Include {
+    int Line = 0;
+    std::string Header;
+    bool Quoted = false;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> found;
+    std::ifstream in(file);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::smatch m;
+        if (std::regex_search(line, m, include)) {
+            found.push_back({n, m[2].str(), m[1].str() == "\""});
+        }
+    }
+    return found;
+}
+
+// Every break of the layering in the tree `src`, one line each.
+std::vector<std::string> LayeringViolations(const fs::path& src) {
+    std::vector<std::string> violations;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path& file = entry.path();
+        if (!entry.is_regular_file() || (file.extension() != ".h" && file.extension() != ".cpp")) {
+            continue;
+        }
+        const std::string where = "src/" + file.lexically_relative(src).generic_string();
+        const std::optional<Place> from = PlaceOf(src, file);
+        if (!from) {
+            violations.push_back(where + ": lies in no library folder of the layering");
+            continue;
+        }
+        for (const Include& inc : IncludesOf(file)) {
+            const std::string at = where + ":" + std::to_string(inc.Line) + ": " + inc.Header;
+            if (!inc.Quoted && IsQtHeader(inc.Header) &&
+                Ranks().at(from->Library) < Ranks().at("ui")) {
+                violations.push_back(at + ": Qt below ui");
+                continue;
+            }
+            fs::path target = file.parent_path() / inc.Header;
+            if (!inc.Quoted || !fs::exists(target)) {
+                target = src / inc.Header;
+            }
+            if (!fs::exists(target)) {
+                continue; // a system or third-party header
+            }
+            const std::optional<Place> to = PlaceOf(src, target);
+            if (!to) {
+                violations.push_back(at + ": outside every library folder");
+            } else if (const auto why = Violation(*from, *to)) {
+                violations.push_back(at + ": " + *why);
+            }
+        }
+    }
+    return violations;
+}
+
+TEST(Layering, SourceTreeIncludesOnlyDownward) {
+    const char* root = std::getenv("TESSARET_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const fs::path src = fs::path(root) / "src";
+    ASSERT_TRUE(fs::is_directory(src));
+    std::string report;
+    for (const std::string& v : LayeringViolations(src)) {
+        report += "  " + v + "\n";
+    }
+    EXPECT_TRUE(report.empty()) << "Includes that break the layering:\n" << report;
+}
+
+TEST(Layering, RulesBetweenFolders) {
+    struct Case {
+        Place from, to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{"climate", ""}, {"foundation", ""}, true},
+        {{"climate", ""}, {"outlooks", ""}, false},
+        {{"outlooks", ""}, {"climate", ""}, false},
+        {{"foundation", ""}, {"climate", ""}, false},
+        {{"constraints", ""}, {"climate", ""}, true},
+        {{"engine", ""}, {"modules", "common"}, false},
+        {{"modules", "common"}, {"modules", "weights"}, false},
+        {{"modules", "weights"}, {"modules", "common"}, true},
+        {{"modules", "weights"}, {"modules", "outlooks"}, false},
+        {{"modules", "outlooks"}, {"modules", "outlooks"}, true},
+        {{"modules", "weights"}, {"ui", "common"}, false},
+        {{"ui", "common"}, {"ui", "main"}, false},
+        {{"ui", "simulation"}, {"ui", "common"}, true},
+        {{"ui", "simulation"}, {"ui", "weights"}, false},
+        {{"ui", "main"}, {"ui", "simulation"}, true},
+        {{"app", ""}, {"ui", "main"}, true},
+        {{"ui", "main"}, {"app", ""}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!Violation(c.from, c.to).has_value(), c.allowed)
+            << c.from.Library << "/" << c.from.Family << " -> " << c.to.Library << "/"
+            << c.to.Family;
+    }
+    EXPECT_TRUE(IsQtHeader("QWidget"));
+    EXPECT_TRUE(IsQtHeader("QtCore/QString"));
+    EXPECT_FALSE(IsQtHeader("queue"));
+}
+
+} // namespace
+} // namespace tessaret
