@@ -1,6 +1,7 @@
 #include "ui/common/statement_dialogs.h"
 
 #include "ui/common/message_box.h"
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/symbols.h"
 
@@ -22,16 +23,6 @@ namespace {
 
 constexpr std::size_t Index(EditorField f) {
     return static_cast<std::size_t>(f);
-}
-
-// Runs a handler of a user action; a fault inside it ends in the
-// internal-error box instead of crossing the event loop.
-template <typename F> void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ShowInternalError(e.what());
-    }
 }
 
 void Highlight(QLabel* label, bool on) {
@@ -124,7 +115,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
     buttons->addWidget(CancelBtn);
     buttons->addStretch();
     outer->addLayout(buttons);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Guarded([this] { OKBtnClick(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     // The variable and the relation.
@@ -155,7 +146,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
         relationRow->addWidget(b);
         RelationRadBut[static_cast<std::size_t>(i)] = b;
         connect(b, &QRadioButton::clicked, this, [this, i] {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_->ChooseRelation(i + 1);
                 Refresh();
             });
@@ -166,13 +157,13 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
     panels->addStretch();
     outer->addLayout(panels);
     connect(TemperatureRadBut, &QRadioButton::clicked, this, [this] {
-        Guarded([&] {
+        RunGuarded([&] {
             model_->ChooseVariable(StatementVariable::Temperature);
             Refresh();
         });
     });
     connect(PrecipitationRadBut, &QRadioButton::clicked, this, [this] {
-        Guarded([&] {
+        RunGuarded([&] {
             model_->ChooseVariable(StatementVariable::Precipitation);
             Refresh();
         });
@@ -286,7 +277,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
         AppLbl->setSizePolicy(QSizePolicy());
     } else {
         connect(AppBtn, &QPushButton::clicked, this, [this] {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_->ChooseArea(choices_);
                 Refresh();
             });
@@ -296,7 +287,7 @@ void TDefineUserProbConstrDlg::Build(const std::vector<std::string>&) {
 }
 
 void TDefineUserProbConstrDlg::Typed(EditorField field) {
-    Guarded([&] {
+    RunGuarded([&] {
         model_->SetText(field, Std(Edit(field)->text()));
         Refresh();
     });
@@ -307,7 +298,7 @@ void TDefineUserProbConstrDlg::Scrolled(EditorField field, int barValue) {
     if (updating_) {
         return;
     }
-    Guarded([&] {
+    RunGuarded([&] {
         const ScrollRange range = model_->Range(field);
         model_->SetScrollPosition(field, range.Min + range.Max - barValue);
         Refresh();
@@ -449,7 +440,7 @@ TDefUsrProbConstraintsDlg::TDefUsrProbConstraintsDlg(std::vector<ProbStatement>&
         box->setObjectName(QString("CheckBox%1").arg(row));
         box->setGeometry(x + numberWidth + 5, y, boxWidth, rowHeight);
         connect(box, &QCheckBox::clicked, this, [this, row](bool ticked) {
-            Guarded([&] { list_->Click(row, ticked); });
+            RunGuarded([&] { list_->Click(row, ticked); });
             Refresh();
         });
         NumberLbls.push_back(number);
