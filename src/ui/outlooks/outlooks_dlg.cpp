@@ -41,18 +41,19 @@ class TProgramOutlookDialogs : public IOutlooksDialogs, private IAgencyChoiceVie
 public:
     TProgramOutlookDialogs(DialogOwner& owner, IMessageBox& messages)
         : owner_(owner), views_(owner), entry_(messages, views_, *this, *this) {}
-    bool MonthlyOutlooks(KindSlots& slots, EntryMode mode, std::int32_t lower, std::int32_t upper,
-                         const ReferencePeriod& years, const OutlookDate& date) override {
-        return entry_.MonthlyOutlooks(slots, mode, lower, upper, years, date);
+    bool MonthlyOutlooks(KindSlots& kindSlots, EntryMode mode, std::int32_t lower,
+                         std::int32_t upper, const ReferencePeriod& years,
+                         const OutlookDate& date) override {
+        return entry_.MonthlyOutlooks(kindSlots, mode, lower, upper, years, date);
     }
-    bool DayOutlook(KindSlots& slots, EntryMode mode, int period, std::int32_t lower,
+    bool DayOutlook(KindSlots& kindSlots, EntryMode mode, int period, std::int32_t lower,
                     std::int32_t upper, const ReferencePeriod& years,
                     const OutlookDate& date) override {
-        return entry_.DayOutlook(slots, mode, period, lower, upper, years, date);
+        return entry_.DayOutlook(kindSlots, mode, period, lower, upper, years, date);
     }
-    bool MostProbableEvent(EventDialog dialog, KindSlots& slots, const OutlookDate& date,
+    bool MostProbableEvent(EventDialog dialog, KindSlots& kindSlots, const OutlookDate& date,
                            const ReferenceSettings& settings, bool& equations) override {
-        return entry_.MostProbableEvent(dialog, slots, date, settings, equations);
+        return entry_.MostProbableEvent(dialog, kindSlots, date, settings, equations);
     }
     bool Priorities(const ConstraintSet& constraints, const AgencyChoice& choice,
                     PositionPriorities& priorities, const PositionFlags& changed, bool defaultMode,
