@@ -88,9 +88,7 @@ public:
 
     // Returns false when no point meets every condition.
     bool Solve(std::vector<double>& x) {
-        x_ = x;
-        inActive_.assign(conds_.size(), false);
-        maxSteps_ = 50 * (n_ + static_cast<int>(conds_.size())) + 1000;
+        start(x);
         for (std::size_t e = 0; e < conds_.size(); ++e) {
             if (conds_[e].equality && !addCondition(static_cast<int>(e))) {
                 return false;
@@ -121,7 +119,30 @@ public:
         return true;
     }
 
+    // The leading equalities of the list (up to the first other condition), taken one
+    // at a time from x exactly as Solve takes them: after[k] receives the closest point
+    // meeting the first k of them (after[0] = x). Stops at the first equality that
+    // cannot be met with those before it (the return is then true), so
+    // after.size() - 1 is the most that can.
+    bool LeadingEqualities(const std::vector<double>& x, std::vector<std::vector<double>>& after) {
+        start(x);
+        after.assign(1, x_);
+        for (std::size_t e = 0; e < conds_.size() && conds_[e].equality; ++e) {
+            if (!addCondition(static_cast<int>(e))) {
+                return true;
+            }
+            after.push_back(x_);
+        }
+        return false;
+    }
+
 private:
+    void start(const std::vector<double>& x) {
+        x_ = x;
+        inActive_.assign(conds_.size(), false);
+        maxSteps_ = 50 * (n_ + static_cast<int>(conds_.size())) + 1000;
+    }
+
     double& J(int row, int col) { return jm_[static_cast<std::size_t>(col) * n_ + row]; }
     double& R(int row, int col) { return rm_[static_cast<std::size_t>(col) * n_ + row]; }
     static double dot(const std::vector<double>& a, const std::vector<double>& b) {
@@ -409,10 +430,34 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
     }
 
     // The closest point meeting the first `count` kept constraints (and the sum row).
+    // Conditions that are all equalities are taken one at a time in their order, so
+    // the solve of a shorter list of them is a stage of the solve of a longer one: one
+    // pass over the equalities of all kept rows gives every such solution, the very
+    // numbers a solve of its own would give.
+    std::vector<std::vector<double>> leading;
+    bool leadingDone = false;
+    bool leadingFailed = false;
     auto solve = [&](std::size_t count, std::vector<double>& x) {
         const std::vector<int> prefix(kept.begin(), kept.begin() + 1 + count);
+        std::vector<Condition> conditions = ConditionsOf(table, prefix);
+        const bool equalities = std::all_of(conditions.begin(), conditions.end(),
+                                            [](const Condition& k) { return k.equality; });
         x.assign(nYears, 1.0);
-        ClosestPoint problem(nYears, ConditionsOf(table, prefix));
+        if (equalities) {
+            if (!leadingDone) {
+                ClosestPoint all(nYears, ConditionsOf(table, kept));
+                leadingFailed = all.LeadingEqualities(x, leading);
+                leadingDone = true;
+            }
+            if (conditions.size() < leading.size()) {
+                x = leading[conditions.size()];
+                return true;
+            }
+            if (leadingFailed) {
+                return false; // one of them cannot be met with those before it
+            }
+        }
+        ClosestPoint problem(nYears, std::move(conditions));
         return problem.Solve(x);
     };
     // Constraints go from the lowest priority upward until the rest can be met and

@@ -16,7 +16,7 @@ namespace tessaret {
 TMemory::TMemory(int capacity, int words)
     : capacity_(std::max(capacity, 1)), words_(std::max(words, 1)),
       store_(static_cast<std::size_t>(capacity_) * words_, 0u), used_(capacity_, 0),
-      buckets_(capacity_) {}
+      slots_(std::bit_ceil(static_cast<std::size_t>(capacity_) * 2), Slot{}) {}
 
 int TMemory::Bucket(std::span<const std::uint32_t> v) const {
     if (static_cast<int>(v.size()) != words_) {
@@ -33,26 +33,56 @@ int TMemory::Bucket(std::span<const std::uint32_t> v) const {
     return static_cast<int>(key % static_cast<std::uint32_t>(capacity_));
 }
 
+std::uint64_t TMemory::Hash(std::span<const std::uint32_t> v) const {
+    if (static_cast<int>(v.size()) != words_) {
+        throw EBadCallIntErr("TMemory: vector of " + std::to_string(v.size()) + " words for " +
+                             std::to_string(words_));
+    }
+    // Every word counts: bases that differ in a few columns differ in their hash.
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const std::uint32_t word : v) {
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+std::size_t TMemory::SlotOf(std::span<const std::uint32_t> v, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.number < 0) {
+            return i;
+        }
+        if (slot.hash == hash) {
+            const std::uint32_t* stored =
+                store_.data() + static_cast<std::ptrdiff_t>(slot.number) * words_;
+            if (std::equal(v.begin(), v.end(), stored)) {
+                return i;
+            }
+        }
+    }
+}
+
 bool TMemory::Add(std::span<const std::uint32_t> v, int number) {
     if (number < 0 || number >= capacity_ || used_[number] != 0 ||
         static_cast<int>(v.size()) != words_) {
         return false;
     }
+    const std::uint64_t hash = Hash(v);
     std::copy(v.begin(), v.end(), store_.begin() + static_cast<std::ptrdiff_t>(number) * words_);
     used_[number] = 1;
-    buckets_[Bucket(v)].push_back(number);
+    Slot& slot = slots_[SlotOf(v, hash)];
+    if (slot.number < 0) {
+        // An equal vector stored earlier keeps answering Find.
+        slot = Slot{hash, number};
+    }
     ++count_;
     return true;
 }
 
 int TMemory::Find(std::span<const std::uint32_t> v) const {
-    for (int number : buckets_[Bucket(v)]) {
-        const std::span<const std::uint32_t> stored = Load(number);
-        if (std::equal(stored.begin(), stored.end(), v.begin())) {
-            return number;
-        }
-    }
-    return -1;
+    return slots_[SlotOf(v, Hash(v))].number;
 }
 
 std::span<const std::uint32_t> TMemory::Load(int number) const {
@@ -470,6 +500,7 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
     bool first = true;
     std::vector<long double> x;
     std::vector<std::uint32_t> w(n_);
+    std::vector<std::uint32_t> set, next; // the node's basis set and a neighbour's
     const int objectiveRow = mUse_ + 3;
 
     auto finish = [&]() {
@@ -500,8 +531,8 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
                 optima.Add(w, optimaAveraged_);
                 ++optimaAveraged_;
             }
-            const std::vector<std::uint32_t> set(visited.Load(current - 1).begin(),
-                                                 visited.Load(current - 1).end());
+            const std::span<const std::uint32_t> stored = visited.Load(current - 1);
+            set.assign(stored.begin(), stored.end());
             for (int j = 1; j < cols_; ++j) {
                 if (TestBit(set, j) || T(objectiveRow, j) != 0.0L) {
                     continue;
@@ -512,7 +543,7 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
                         continue;
                     }
                     any = true;
-                    std::vector<std::uint32_t> next = set;
+                    next.assign(set.begin(), set.end());
                     SetBit(next, basis_[r], false);
                     SetBit(next, j, true);
                     if (solutionsSearched_ < maxSolutions_ && visited.Find(next) < 0) {
@@ -565,16 +596,46 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
     finish();
 }
 
+namespace {
+
+// Phase I ended in a way that dropping the lowest-priority row can mend.
+bool Mendable(LpStatus s) {
+    return s == LpInfeasible || s == LpDivisionByZero || s == LpArithmetic;
+}
+
+} // namespace
+
 void TaLinearProgrammingSolution::Solve() {
-    int m = m_;
-    BuildTableau(m);
+    // Rows are dropped from the lowest priority upward until phase I succeeds. Fewer
+    // rows of a feasible set stay feasible, so the most rows that pass are found by
+    // bisection between the most rows known to fail (hi) and the most known to pass
+    // (lo, 0 for none yet) instead of one phase I per dropped row; every phase I
+    // starts from a freshly built tableau, so the one that stays is the very run the
+    // one-at-a-time drops end with, with its status and message.
+    int hi = m_;
+    BuildTableau(hi);
     LpStatus s = RunSimplex(1);
-    while (s == LpInfeasible || s == LpDivisionByZero || s == LpArithmetic) {
-        if (m == 1) {
-            throw EInternalError(message_);
-        }
-        --m; // the lowest-priority row still in use
-        BuildTableau(m);
+    int lo = Mendable(s) ? 0 : hi;
+    int last = hi; // the rows of the phase I the tableau holds
+    if (lo == 0 && hi > 1) {
+        // Most studies drop a few rows or none: try one fewer before bisecting.
+        last = hi - 1;
+        BuildTableau(last);
+        s = RunSimplex(1);
+        (Mendable(s) ? hi : lo) = last;
+    }
+    while (hi - lo > 1) {
+        last = lo + (hi - lo) / 2;
+        BuildTableau(last);
+        s = RunSimplex(1);
+        (Mendable(s) ? hi : lo) = last;
+    }
+    if (lo == 0) {
+        // Not even the sum row alone (the last run) passed.
+        throw EInternalError(message_);
+    }
+    if (last != lo) {
+        BuildTableau(lo);
         s = RunSimplex(1);
     }
     if (s != LpSuccess) {

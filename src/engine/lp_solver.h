@@ -39,12 +39,21 @@ public:
     int Bucket(std::span<const std::uint32_t> v) const;
 
 private:
+    // Look-ups go through an open-addressing table keyed by a hash of every word.
+    struct Slot {
+        std::uint64_t hash = 0;
+        int number = -1; // -1: empty
+    };
+    std::uint64_t Hash(std::span<const std::uint32_t> v) const;
+    // The slot holding v, or the empty slot where it would go.
+    std::size_t SlotOf(std::span<const std::uint32_t> v, std::uint64_t hash) const;
+
     int capacity_;
     int words_;
     int count_ = 0;
     std::vector<std::uint32_t> store_; // capacity x words, by number
     std::vector<std::uint8_t> used_;   // per number
-    std::vector<std::vector<int>> buckets_;
+    std::vector<Slot> slots_;          // a power of two, at least twice the capacity
 };
 
 enum LpStatus : std::int32_t {
