@@ -1,5 +1,6 @@
 #include "engine/lp_solver.h"
 
+#include "engine/closest_point.h"
 #include "foundation/errors.h"
 #include "foundation/fixed_point.h"
 
@@ -605,30 +606,68 @@ bool Mendable(LpStatus s) {
 
 } // namespace
 
+int TaLinearProgrammingSolution::PredictedRowsInUse() const {
+    // The weights >= 0, then the rows in priority order, as conditions of a closest
+    // point: its solver adds them one at a time and proves infeasibility when a row
+    // cannot join, in double precision and with its own tolerances.
+    std::vector<Condition> conditions;
+    for (int j = 0; j < n_; ++j) {
+        std::vector<double> unit(static_cast<std::size_t>(n_), 0.0);
+        unit[static_cast<std::size_t>(j)] = 1.0;
+        conditions.push_back(MakeCondition(std::move(unit), 0.0, false, j));
+    }
+    for (int i = 0; i < m_; ++i) {
+        const std::vector<long double>& row = rows_[i];
+        const double sign = kinds_[i] == LpRowKind::AtMost ? -1.0 : 1.0; // as c . x >= b
+        std::vector<double> c(static_cast<std::size_t>(n_));
+        for (int j = 0; j < n_; ++j) {
+            c[j] = sign * static_cast<double>(row[j]);
+        }
+        conditions.push_back(MakeCondition(std::move(c), sign * static_cast<double>(row[n_]),
+                                           kinds_[i] == LpRowKind::Equality));
+    }
+    try {
+        ClosestPoint problem(n_, std::move(conditions));
+        const std::size_t met =
+            problem.LongestFeasiblePrefix(std::vector<double>(n_, 1.0), n_ + 1u);
+        return met == 0 ? 0 : static_cast<int>(met) - n_;
+    } catch (const EInternalError&) {
+        return 0; // no guess: the phase I runs decide alone
+    }
+}
+
 void TaLinearProgrammingSolution::Solve() {
     // Rows are dropped from the lowest priority upward until phase I succeeds. Fewer
-    // rows of a feasible set stay feasible, so the most rows that pass are found by
-    // bisection between the most rows known to fail (hi) and the most known to pass
-    // (lo, 0 for none yet) instead of one phase I per dropped row; every phase I
-    // starts from a freshly built tableau, so the one that stays is the very run the
-    // one-at-a-time drops end with, with its status and message.
-    int hi = m_;
-    BuildTableau(hi);
-    LpStatus s = RunSimplex(1);
-    int lo = Mendable(s) ? 0 : hi;
-    int last = hi; // the rows of the phase I the tableau holds
-    if (lo == 0 && hi > 1) {
-        // Most studies drop a few rows or none: try one fewer before bisecting.
-        last = hi - 1;
-        BuildTableau(last);
+    // rows of a feasible set stay feasible, so the boundary lies between the most rows
+    // known to fail (hi) and the most known to pass (lo, 0 for none yet). A quick
+    // guess of the boundary is confirmed by phase I at the guess and one row more;
+    // without a guess or when it is wrong, bisection finds it. Every phase I starts
+    // from a freshly built tableau, so the one that stays is the very run that
+    // dropping one row at a time ends with, with its status and message.
+    int lo = 0;
+    int hi = m_ + 1;
+    int last = 0; // the rows of the phase I the tableau holds
+    LpStatus s = LpSuccess;
+    auto test = [&](int rows) {
+        BuildTableau(rows);
         s = RunSimplex(1);
-        (Mendable(s) ? hi : lo) = last;
+        last = rows;
+        (Mendable(s) ? hi : lo) = rows;
+    };
+    const int guess = PredictedRowsInUse();
+    if (guess >= 1) {
+        test(guess);
+        if (lo == guess && guess < m_) {
+            test(guess + 1);
+        }
+    } else {
+        test(m_);
+        if (hi == m_ && m_ > 1) {
+            test(m_ - 1); // most studies drop a few rows or none
+        }
     }
     while (hi - lo > 1) {
-        last = lo + (hi - lo) / 2;
-        BuildTableau(last);
-        s = RunSimplex(1);
-        (Mendable(s) ? hi : lo) = last;
+        test(lo + (hi - lo) / 2);
     }
     if (lo == 0) {
         // Not even the sum row alone (the last run) passed.

@@ -112,6 +112,9 @@ private:
     bool ExtractSolution(std::vector<long double>& x) const;
     bool CheckLpSolution(const std::vector<long double>& x) const;
     void EnumerateOptima();
+    // The rows in use (1..m) that phase I is expected to pass with, from a quicker
+    // solve in double precision; 0 for no guess.
+    int PredictedRowsInUse() const;
     std::vector<std::uint32_t> BasisSet() const;
     bool IsArtificial(int col) const { return col > n_ && col <= n_ + a_ + 1; }
 
