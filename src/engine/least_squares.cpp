@@ -136,6 +136,39 @@ bool StrictVariablesPositive(const WeightEquations& t, const std::vector<int>& r
     return true;
 }
 
+// The most constraints of `kept` (table rows, the sum row first) that a closest point
+// can meet together when they join one at a time behind the sign conditions on the
+// weights; kept.size() - 1 when all of them or no guess.
+std::size_t LongestFeasiblePrefixGuess(const WeightEquations& t, const std::vector<int>& kept) {
+    std::vector<Condition> conditions = ConditionsOf(t, kept);
+    // Conditions per prefix of the kept rows: a strict slack's row brings none.
+    std::vector<std::size_t> upTo; // upTo[c]: conditions of the sum row and c constraints
+    std::size_t n = 0;
+    for (int row : kept) {
+        const int slack = t.SlackColumnOfRow(row);
+        n += slack == 0 || !t.MustBePositive(slack);
+        upTo.push_back(n);
+    }
+    const std::size_t bounds = conditions.size() - n;
+    std::rotate(conditions.begin(), conditions.begin() + static_cast<std::ptrdiff_t>(n),
+                conditions.end());
+    std::size_t met = 0;
+    try {
+        ClosestPoint problem(t.YearCount(), std::move(conditions));
+        met = problem.LongestFeasiblePrefix(std::vector<double>(t.YearCount(), 1.0), bounds + 1);
+    } catch (const EInternalError&) {
+        return kept.size() - 1;
+    }
+    if (met == 0) {
+        return kept.size() - 1;
+    }
+    std::size_t count = 0;
+    while (count + 1 < upTo.size() && bounds + upTo[count + 1] <= met) {
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
@@ -199,7 +232,21 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
     // condition is tested one drop at a time.
     std::size_t count = kept.size() - 1;
     std::vector<double> w;
-    bool feasible = solve(count, w);
+    // A guess of the most constraints that can be met, confirmed by the solves of that
+    // many and one more, spares the bisection its solves.
+    const std::size_t guess = LongestFeasiblePrefixGuess(table, kept);
+    bool feasible = false;
+    bool confirmed = false;
+    if (guess < count) {
+        std::vector<double> x;
+        confirmed = !solve(guess + 1, x) && solve(guess, w);
+    }
+    if (confirmed) {
+        count = guess;
+        feasible = true;
+    } else {
+        feasible = solve(count, w);
+    }
     if (!feasible) {
         std::size_t lo = 0, hi = count; // the sum row alone is always met
         std::vector<double> x;
