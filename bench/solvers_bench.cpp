@@ -2,6 +2,7 @@
 // is timed against GLPK's simplex on the identical problem.
 #include "engine/least_squares.h"
 #include "engine/lp_solver.h"
+#include "glpk_rows.h"
 
 #include <benchmark/benchmark.h>
 #include <glpk.h>
@@ -77,17 +78,7 @@ void BM_LpPhasesOneAndTwo(benchmark::State& state) {
 void BM_GlpkSimplex(benchmark::State& state) {
     const Problem p = MakeLp(static_cast<unsigned>(state.range(0)));
     glp_term_out(GLP_OFF);
-    std::vector<int> ia{0}, ja{0};
-    std::vector<double> ar{0.0};
-    for (std::size_t i = 0; i < p.rows.size(); ++i) {
-        for (int j = 0; j < Years; ++j) {
-            if (p.rows[i][j] != 0.0f) {
-                ia.push_back(static_cast<int>(i) + 1);
-                ja.push_back(j + 1);
-                ar.push_back(p.rows[i][j]);
-            }
-        }
-    }
+    bench::GlpkTriplets triplets = bench::TripletsOf(p.rows, Years);
     double value = 0;
     for (auto _ : state) {
         glp_prob* lp = glp_create_prob();
@@ -103,7 +94,8 @@ void BM_GlpkSimplex(benchmark::State& state) {
             glp_set_col_bnds(lp, j, GLP_LO, 0.0, 0.0);
             glp_set_obj_coef(lp, j, p.objective[j - 1]);
         }
-        glp_load_matrix(lp, static_cast<int>(ia.size()) - 1, ia.data(), ja.data(), ar.data());
+        glp_load_matrix(lp, triplets.Count(), triplets.ia.data(), triplets.ja.data(),
+                        triplets.ar.data());
         glp_smcp parm;
         glp_init_smcp(&parm);
         parm.msg_lev = GLP_MSG_OFF;
