@@ -72,6 +72,12 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::filesystem::path ProgramDirectory() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
 int LastExitCode() {
     return g_exitCode;
 }

@@ -2,6 +2,7 @@
 // Commands of tessaret-cli. Each command lives in its own file under cli/ and
 // registers itself in RegisterCommands (commands.cpp).
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ void RegisterReportCommand(CLI::App& app);
 // UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change
 // colours or retitle the window. Line ends and tabs stay.
 std::string Printable(std::string_view text);
+
+// The directory of this executable: the example archives and the PDF helper lie
+// next to it.
+std::filesystem::path ProgramDirectory();
 
 // The exit status the command that ran has set.
 int LastExitCode();

@@ -166,13 +166,6 @@ void Calculate(const EngineOptions& o) {
     SetExitCode(ExitStatus(out.Result.code));
 }
 
-// The directory of this executable: the example archives lie next to it.
-fs::path ProgramDirectory() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
-}
-
 void SetUpExample(EngineOptions o, const std::string& target) {
     Guarded([&] {
         fs::path dir = target;

@@ -1,14 +1,18 @@
 // report: what the weights of a study do, from the files a run left.
 #include "cli/commands.h"
+#include "foundation/files.h"
 #include "modules/results/results_text.h"
 #include "modules/results/study_results.h"
-#include "ui/weights/results_charts.h"
 
-#include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tessaret::cli {
 
@@ -23,15 +27,27 @@ struct ReportOptions {
     bool json = false;
 };
 
-// The report the results view exports, drawn without a display: the command
-// line never shows a window, so it always takes the offscreen platform.
-void WritePdf(const StudyResults& results, const fs::path& file) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tessaret-cli";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    ui::WriteResultsPdf(results, file);
+// The report the results view exports, drawn by the helper next to this
+// program (it loads Qt, which the other commands do without). The helper prints
+// its own error; false when it failed.
+bool WritePdf(const std::string& dir, const fs::path& file) {
+    const fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
+    const std::string path = helper.string();
+    const std::string target = file.string();
+    std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>(dir.c_str()),
+                            const_cast<char*>(target.c_str()), nullptr};
+    std::fflush(stdout);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        throw EFileError("Cannot run " + path);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw EFileError("Cannot run " + path);
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Report(const ReportOptions& o) {
@@ -40,8 +56,9 @@ void Report(const ReportOptions& o) {
         if (!o.csv.empty()) {
             WriteResultsCsv(results, o.csv, ConstraintsCsvPath(o.csv));
         }
-        if (!o.pdf.empty()) {
-            WritePdf(results, o.pdf);
+        if (!o.pdf.empty() && !WritePdf(o.dir, o.pdf)) {
+            SetExitCode(kExitInternal);
+            return;
         }
         fmt::print("{}", o.json ? ResultsJson(results) : ResultsTable(results));
         SetExitCode(0);
