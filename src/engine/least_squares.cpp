@@ -138,17 +138,16 @@ bool StrictVariablesPositive(const WeightEquations& t, const std::vector<int>& r
 
 // The most constraints of `kept` (table rows, the sum row first) that a closest point
 // can meet together when they join one at a time behind the sign conditions on the
-// weights; kept.size() - 1 when all of them or no guess.
-std::size_t LongestFeasiblePrefixGuess(const WeightEquations& t, const std::vector<int>& kept) {
+// weights; kept.size() - 1 when all of them or no guess. upTo[c]: the conditions of
+// the sum row and the first c constraints.
+std::size_t LongestFeasiblePrefixGuess(const WeightEquations& t, const std::vector<int>& kept,
+                                       const std::vector<std::size_t>& upTo) {
     std::vector<Condition> conditions = ConditionsOf(t, kept);
-    // Conditions per prefix of the kept rows: a strict slack's row brings none.
-    std::vector<std::size_t> upTo; // upTo[c]: conditions of the sum row and c constraints
-    std::size_t n = 0;
-    for (int row : kept) {
-        const int slack = t.SlackColumnOfRow(row);
-        n += slack == 0 || !t.MustBePositive(slack);
-        upTo.push_back(n);
+    if (std::all_of(conditions.begin(), conditions.end(),
+                    [](const Condition& k) { return k.equality; })) {
+        return kept.size() - 1; // their solves take no longer than the guess
     }
+    const std::size_t n = upTo.back();
     const std::size_t bounds = conditions.size() - n;
     std::rotate(conditions.begin(), conditions.begin() + static_cast<std::ptrdiff_t>(n),
                 conditions.end());
@@ -203,27 +202,44 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
     std::vector<std::vector<double>> leading;
     bool leadingDone = false;
     bool leadingFailed = false;
+    // Per prefix of the kept rows: its conditions (a strict slack's row brings none)
+    // and whether they are all equalities (no weight is bounded, no slack is free).
+    bool bounded = false;
+    for (int j = 1; j <= nYears; ++j) {
+        bounded = bounded || !table.MustBePositive(j);
+    }
+    std::vector<std::size_t> conditionsUpTo;
+    std::vector<bool> equalitiesUpTo;
+    {
+        std::size_t n = 0;
+        bool equalities = !bounded;
+        for (int row : kept) {
+            const int slack = table.SlackColumnOfRow(row);
+            n += slack == 0 || !table.MustBePositive(slack);
+            equalities = equalities && (slack == 0 || table.MustBePositive(slack));
+            conditionsUpTo.push_back(n);
+            equalitiesUpTo.push_back(equalities);
+        }
+    }
     auto solve = [&](std::size_t count, std::vector<double>& x) {
-        const std::vector<int> prefix(kept.begin(), kept.begin() + 1 + count);
-        std::vector<Condition> conditions = ConditionsOf(table, prefix);
-        const bool equalities = std::all_of(conditions.begin(), conditions.end(),
-                                            [](const Condition& k) { return k.equality; });
         x.assign(nYears, 1.0);
-        if (equalities) {
+        if (equalitiesUpTo[count]) {
+            const std::size_t conditions = conditionsUpTo[count];
             if (!leadingDone) {
                 ClosestPoint all(nYears, ConditionsOf(table, kept));
                 leadingFailed = all.LeadingEqualities(x, leading);
                 leadingDone = true;
             }
-            if (conditions.size() < leading.size()) {
-                x = leading[conditions.size()];
+            if (conditions < leading.size()) {
+                x = leading[conditions];
                 return true;
             }
             if (leadingFailed) {
                 return false; // one of them cannot be met with those before it
             }
         }
-        ClosestPoint problem(nYears, std::move(conditions));
+        const std::vector<int> prefix(kept.begin(), kept.begin() + 1 + count);
+        ClosestPoint problem(nYears, ConditionsOf(table, prefix));
         return problem.Solve(x);
     };
     // Constraints go from the lowest priority upward until the rest can be met and
@@ -234,7 +250,7 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
     std::vector<double> w;
     // A guess of the most constraints that can be met, confirmed by the solves of that
     // many and one more, spares the bisection its solves.
-    const std::size_t guess = LongestFeasiblePrefixGuess(table, kept);
+    const std::size_t guess = LongestFeasiblePrefixGuess(table, kept, conditionsUpTo);
     bool feasible = false;
     bool confirmed = false;
     if (guess < count) {
