@@ -2,9 +2,13 @@
 #include "foundation/errors.h"
 #include "glpk_check.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tessaret {
@@ -161,6 +165,94 @@ TEST(TMemory, AddFindLoadAndBucket) {
     // q = 64 div 31 = 2: bit 0 of the key is the first (most significant) bit.
     EXPECT_EQ(m.Bucket(a), 1);
     EXPECT_EQ(m.Bucket(std::vector<std::uint32_t>{0u, 0u}), 0);
+}
+
+} // namespace
+} // namespace tessaret
+
+namespace tessaret {
+namespace {
+
+// The rows in use found by the solver's search against dropping one row at a time
+// with a phase I from scratch per drop, on random problems whose first constraint
+// already fails, whose rows all pass, or that fail anywhere between: the same rows,
+// status, message, counters and weights bit for bit.
+TEST(LpSolver, DropSearchDecidesAsDroppingOneRowAtATime) {
+    for (unsigned seed = 0; seed < 36; ++seed) {
+        std::mt19937 gen(seed * 7717u + 5u);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        const int years = 20 + static_cast<int>(u(gen) * 100);
+        const int constraints = static_cast<int>(u(gen) * 40);
+        const int kind = static_cast<int>(seed % 3); // 0 first fails, 1 all pass, 2 between
+        std::vector<double> w0(years);
+        for (double& v : w0) {
+            v = 0.2 + 1.6 * u(gen);
+        }
+        FloatRows rows{std::vector<float>(years + 1, 1.0f)};
+        rows[0][years] = static_cast<float>(years);
+        std::vector<LpRowKind> kinds{LpRowKind::Equality};
+        double total = 0;
+        for (double v : w0) {
+            total += v;
+        }
+        for (int k = 0; k < constraints; ++k) {
+            std::vector<float> row(years + 1, 0.0f);
+            double at = 0;
+            for (int j = 0; j < years; ++j) {
+                if (u(gen) < 0.35) {
+                    row[j] = 1.0f;
+                    at += w0[j] * years / total;
+                }
+            }
+            const bool equality = u(gen) < 0.4 || (kind == 0 && k == 0);
+            double rhs = equality ? at : at * (1.0 + 0.3 * u(gen));
+            if (kind == 0 && k == 0) {
+                std::fill(row.begin(), row.end() - 1, 1.0f);
+                rhs = 2.0 * years; // more than all the years weigh
+            } else if (kind == 2 && u(gen) < 0.25) {
+                rhs = at * (0.2 + 0.6 * u(gen));
+            }
+            row[years] = static_cast<float>(rhs);
+            rows.push_back(row);
+            kinds.push_back(equality ? LpRowKind::Equality : LpRowKind::AtMost);
+        }
+        std::vector<float> objective(years);
+        for (float& c : objective) {
+            c = u(gen) < 0.3 ? 1.0f : 0.0f;
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+
+        TaLinearProgrammingSolution searched(rows, kinds, "max", objective, 1E-6f, 5, 50);
+        searched.Solve();
+
+        TaLinearProgrammingSolution stepped(rows, kinds, "max", objective, 1E-6f, 5, 50);
+        int inUse = static_cast<int>(rows.size());
+        stepped.BuildTableau(inUse);
+        LpStatus s = stepped.RunSimplex(1);
+        while ((s == LpInfeasible || s == LpDivisionByZero || s == LpArithmetic) && inUse > 1) {
+            stepped.BuildTableau(--inUse);
+            s = stepped.RunSimplex(1);
+        }
+        ASSERT_EQ(s, LpSuccess);
+        stepped.RunSimplex(2);
+
+        if (kind == 0) {
+            EXPECT_EQ(searched.RowsInUse(), 1);
+        } else if (kind == 1) {
+            EXPECT_EQ(searched.RowsInUse(), static_cast<int>(rows.size()));
+        }
+        EXPECT_EQ(searched.RowsInUse(), stepped.RowsInUse());
+        EXPECT_EQ(searched.Status(), stepped.Status());
+        EXPECT_EQ(searched.Message(), stepped.Message());
+        EXPECT_EQ(searched.SolutionsSearched(), stepped.SolutionsSearched());
+        EXPECT_EQ(searched.OptimaAveraged(), stepped.OptimaAveraged());
+        ASSERT_EQ(searched.Weights().size(), stepped.Weights().size());
+        for (std::size_t j = 0; j < searched.Weights().size(); ++j) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(searched.Weights()[j]),
+                      std::bit_cast<std::uint32_t>(stepped.Weights()[j]))
+                << "year " << j + 1;
+        }
+    }
 }
 
 } // namespace
