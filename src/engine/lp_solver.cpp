@@ -14,10 +14,12 @@ namespace tessaret {
 // ---------------------------------------------------------------------------------
 // TMemory
 
+// The store and the look-up table grow with the entries: a search usually stops far
+// below its capacity.
 TMemory::TMemory(int capacity, int words)
     : capacity_(std::max(capacity, 1)), words_(std::max(words, 1)),
-      store_(static_cast<std::size_t>(capacity_) * words_, 0u), used_(capacity_, 0),
-      slots_(std::bit_ceil(static_cast<std::size_t>(capacity_) * 2), Slot{}) {}
+      slots_(std::min<std::size_t>(std::bit_ceil(static_cast<std::size_t>(capacity_) * 2), 64),
+             Slot{}) {}
 
 int TMemory::Bucket(std::span<const std::uint32_t> v) const {
     if (static_cast<int>(v.size()) != words_) {
@@ -66,13 +68,33 @@ std::size_t TMemory::SlotOf(std::span<const std::uint32_t> v, std::uint64_t hash
 }
 
 bool TMemory::Add(std::span<const std::uint32_t> v, int number) {
-    if (number < 0 || number >= capacity_ || used_[number] != 0 ||
+    if (number < 0 || number >= capacity_ ||
+        (static_cast<std::size_t>(number) < used_.size() && used_[number] != 0) ||
         static_cast<int>(v.size()) != words_) {
         return false;
     }
     const std::uint64_t hash = Hash(v);
+    if (static_cast<std::size_t>(number) >= used_.size()) {
+        used_.resize(static_cast<std::size_t>(number) + 1, 0);
+        store_.resize(used_.size() * static_cast<std::size_t>(words_), 0u);
+    }
     std::copy(v.begin(), v.end(), store_.begin() + static_cast<std::ptrdiff_t>(number) * words_);
     used_[number] = 1;
+    if ((static_cast<std::size_t>(count_) + 1) * 2 > slots_.size()) {
+        // At most half full, so that a look-up meets few occupied slots.
+        std::vector<Slot> previous(slots_.size() * 2, Slot{});
+        previous.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& kept : previous) {
+            if (kept.number >= 0) {
+                std::size_t i = static_cast<std::size_t>(kept.hash) & mask;
+                while (slots_[i].number >= 0) {
+                    i = (i + 1) & mask;
+                }
+                slots_[i] = kept;
+            }
+        }
+    }
     Slot& slot = slots_[SlotOf(v, hash)];
     if (slot.number < 0) {
         // An equal vector stored earlier keeps answering Find.
@@ -87,7 +109,7 @@ int TMemory::Find(std::span<const std::uint32_t> v) const {
 }
 
 std::span<const std::uint32_t> TMemory::Load(int number) const {
-    if (number < 0 || number >= capacity_ || used_[number] == 0) {
+    if (number < 0 || static_cast<std::size_t>(number) >= used_.size() || used_[number] == 0) {
         throw EBadCallIntErr("TMemory: no entry " + std::to_string(number));
     }
     return std::span<const std::uint32_t>(store_).subspan(static_cast<std::size_t>(number) * words_,
@@ -493,7 +515,7 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
     const int words = (cols_ - 2) / 32 + 1;
     TMemory visited(maxSolutions_, words);
     TMemory optima(maxOptima_, n_);
-    std::vector<Node> nodes(static_cast<std::size_t>(maxSolutions_) + 1);
+    std::vector<Node> nodes(2); // by number from 1; node 1 is the optimum of phase II
     visited.Add(BasisSet(), 0);
     solutionsSearched_ = 1;
     optimaAveraged_ = 0;
@@ -550,7 +572,7 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
                     if (solutionsSearched_ < maxSolutions_ && visited.Find(next) < 0) {
                         visited.Add(next, solutionsSearched_);
                         ++solutionsSearched_;
-                        nodes[solutionsSearched_] = Node{current, basis_[r], r, j};
+                        nodes.push_back(Node{current, basis_[r], r, j});
                         if (firstNew == 0) {
                             firstNew = solutionsSearched_;
                         }

@@ -51,9 +51,9 @@ private:
     int capacity_;
     int words_;
     int count_ = 0;
-    std::vector<std::uint32_t> store_; // capacity x words, by number
+    std::vector<std::uint32_t> store_; // words per number, up to the highest number stored
     std::vector<std::uint8_t> used_;   // per number
-    std::vector<Slot> slots_;          // a power of two, at least twice the capacity
+    std::vector<Slot> slots_;          // a power of two, at least twice the entries
 };
 
 enum LpStatus : std::int32_t {
