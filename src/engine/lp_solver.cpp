@@ -662,7 +662,7 @@ void TaLinearProgrammingSolution::Solve() {
     // Rows are dropped from the lowest priority upward until phase I succeeds. Fewer
     // rows of a feasible set stay feasible, so the boundary lies between the most rows
     // known to fail (hi) and the most known to pass (lo, 0 for none yet). A quick
-    // guess of the boundary is confirmed by phase I at the guess and one row more;
+    // guess of the boundary is confirmed by phase I at one row more and the guess;
     // without a guess or when it is wrong, bisection finds it. Every phase I starts
     // from a freshly built tableau, so the one that stays is the very run that
     // dropping one row at a time ends with, with its status and message.
@@ -678,9 +678,13 @@ void TaLinearProgrammingSolution::Solve() {
     };
     const int guess = PredictedRowsInUse();
     if (guess >= 1) {
-        test(guess);
-        if (lo == guess && guess < m_) {
+        // One row more first, so that the run at the guess, when it passes, is the
+        // one the tableau keeps.
+        if (guess < m_) {
             test(guess + 1);
+        }
+        if (hi <= guess + 1) {
+            test(guess);
         }
     } else {
         test(m_);
