@@ -117,6 +117,11 @@ public:
 
 private:
     bool Enabled(SimulationCommand command) const;
+    // Counts the climate files and loads the settings file when there are any.
+    void ReadStudy();
+    // A tool may have written climate files: the menus, the instructions and
+    // the pane follow them at once.
+    void AfterToolRun();
     void SetUpMenus();
     void WriteDateDefaults(int first, bool firstChecked);
     void AfterChange();

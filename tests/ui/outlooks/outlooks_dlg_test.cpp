@@ -166,7 +166,7 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
     script.Then([&](QWidget* w) {
         auto* dlg = As<TOutlooksDlg>(w);
         EXPECT_EQ(dlg->windowTitle().toStdString(),
-                  "Climatic Outlooks Settings Module - [" + ToLower(study.string()) + "]");
+                  "Climatic Outlooks Settings Module - [" + study.string() + "]");
         // The example's current area is read from SNGLAREA.$$$, or chosen here.
         script.Then(PickName("DUB"));
         Do(dlg, {OutlooksCommand::SelectArea});
@@ -320,7 +320,7 @@ TEST_F(OutlooksWindowTest, PaneDoubleClicksAndWindowSizesFollowTheDisplayMode) {
     ini.SetValue(250);
     TOutlooksDlg dlg(program, study, nullptr, &entries);
     dlg.Open();
-    dlg.show();
+    testing::ShowSettled(dlg);
     ASSERT_EQ(dlg.Module().DisplayMode(), 2);
     EXPECT_EQ(dlg.size(), QSize(461, 430));
     // Mode 3, then 0, then 1: each takes its own size.
