@@ -7,7 +7,8 @@
 //   window title   m.Caption()
 //   window place   m.StoredWindowPlace()  (x, y of -10000: keep the place the
 //                  main window gave), m.WindowResized(place) on every move or
-//                  resize in the normal state after showing; after the
+//                  resize the user makes in the normal state (never for the
+//                  placing on opening: that would pin the window); after the
 //                  "&Information Display" command apply m.ModePlace() (the size
 //                  stored for the new display mode) and do not report that
 //                  resize back.
