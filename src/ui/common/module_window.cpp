@@ -1,7 +1,7 @@
 #include "ui/common/module_window.h"
 
 #include <QCloseEvent>
-#include <QTimer>
+#include <QMetaObject>
 
 namespace tessaret::ui {
 
@@ -39,7 +39,7 @@ void TModuleWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     settled_ = false;
     if (isActiveWindow()) {
-        QTimer::singleShot(0, this, [this] { settled_ = isVisible(); });
+        SettleAfterQueuedEvents();
     }
 }
 
@@ -51,9 +51,15 @@ void TModuleWindow::hideEvent(QHideEvent* event) {
 void TModuleWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !settled_) {
-        // After the events the window system queued while mapping the window.
-        QTimer::singleShot(0, this, [this] { settled_ = isVisible(); });
+        SettleAfterQueuedEvents();
     }
+}
+
+void TModuleWindow::SettleAfterQueuedEvents() {
+    // Posted: it arrives after the events the window system queued while
+    // mapping the window.
+    QMetaObject::invokeMethod(
+        this, [this] { settled_ = isVisible(); }, Qt::QueuedConnection);
 }
 
 void TModuleWindow::moveEvent(QMoveEvent* event) {

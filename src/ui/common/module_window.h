@@ -39,6 +39,7 @@ protected:
 
 private:
     void Report();
+    void SettleAfterQueuedEvents();
 
     // The user can move the window once it is on the screen and active; what
     // the window system does while it maps the window comes before that.

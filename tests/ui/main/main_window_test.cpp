@@ -17,11 +17,13 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tessaret::ui {
 namespace {
@@ -212,6 +214,22 @@ public:
     }
 };
 
+// Runs `act` from the window's own event loop once the window is active and
+// the window system has settled it, as a user's hand on it would.
+void AsTheUser(QWidget* w, std::function<void()> act) {
+    auto* poll = new QTimer(w);
+    poll->setInterval(5);
+    auto ticksActive = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, ticksActive, act = std::move(act)] {
+        if (!w->isActiveWindow() || ++*ticksActive < 2) {
+            return;
+        }
+        poll->stop();
+        act();
+    });
+    poll->start();
+}
+
 // A module window opens beside the main window, wherever that was moved, and
 // keeps a place of its own only once the user moved or resized it.
 TEST_F(MainWindowTest, ModuleWindowsOpenBesideTheMainWindowAndStoreOnlyTheUsersPlace) {
@@ -245,10 +263,11 @@ TEST_F(MainWindowTest, ModuleWindowsOpenBesideTheMainWindowAndStoreOnlyTheUsersP
             QPoint opened;
             ModalScript script;
             script.Then([&](QWidget* w) {
-                QTest::qWait(30);
-                opened = w->frameGeometry().topLeft() - window.frameGeometry().topLeft();
-                act(*w);
-                w->close();
+                AsTheUser(w, [&, w] {
+                    opened = w->frameGeometry().topLeft() - window.frameGeometry().topLeft();
+                    act(*w);
+                    w->close();
+                });
             });
             module.open(window);
             EXPECT_TRUE(script.Done());
