@@ -156,7 +156,8 @@ TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
     const std::string label = path.filename().string();
     const auto bytes = ReadWholeFile(path);
     if (!bytes) {
-        throw EFileError(fmt::format("Cannot read {}", path.string()));
+        throw EFileError(fmt::format("Cannot read {}", path.string()),
+                         std::filesystem::exists(path) ? FileFault::Malformed : FileFault::Missing);
     }
     if (bytes->size() < 8) {
         throw EFileError(fmt::format("{}: the file is shorter than its two header records", label));

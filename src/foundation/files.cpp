@@ -157,7 +157,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content) {
 
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content) {
     if (!WriteFileAtomically(path, content)) {
-        throw EFileError(fmt::format("Cannot write {}", path.string()));
+        throw EFileError(fmt::format("Cannot write {}", path.string()), FileFault::Unwritable);
     }
 }
 
@@ -209,7 +209,8 @@ TextReader::TextReader(std::string fileLabel, std::string_view content)
 TextReader TextReader::FromFile(const fs::path& path) {
     auto content = ReadWholeFile(path);
     if (!content) {
-        throw EFileError(fmt::format("Cannot read {}", path.string()));
+        throw EFileError(fmt::format("Cannot read {}", path.string()),
+                         fs::exists(path) ? FileFault::Malformed : FileFault::Missing);
     }
     return TextReader(path.filename().string(), *content);
 }
