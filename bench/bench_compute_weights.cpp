@@ -1,8 +1,9 @@
 // A whole weights run at the largest dimensions: 10 areas, 100 constraints,
 // 150 usable years (151-year climate files), for least squares (method 2) and
 // linear programming (method 3) at the default search limits; and the same
-// with 60-year climate files (59 usable years). Peak resident memory of the
-// process is reported with each run.
+// with 60-year climate files (59 usable years). Each of the six methods at
+// 150 years: the longest a user waits with the weights window shrunk to its
+// caption. Peak resident memory of the process is reported with each run.
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "engine/compute_weights.h"
@@ -55,16 +56,18 @@ ProbStatement Statement(int code, int startMonth, int endMonth, std::int32_t low
     return s;
 }
 
-// The study of one configuration, made once per process.
-const fs::path& Study(int firstYear, bool linearProgramming) {
-    static std::map<std::pair<int, bool>, fs::path> made;
-    const auto key = std::make_pair(firstYear, linearProgramming);
+// The study of one configuration (method 1..6), made once per process.
+const fs::path& Study(int firstYear, int method) {
+    const bool linearProgramming = method == 3 || method == 6;
+    const bool parametric = method >= 4;
+    static std::map<std::pair<int, int>, fs::path> made;
+    const auto key = std::make_pair(firstYear, method);
     if (const auto it = made.find(key); it != made.end()) {
         return it->second;
     }
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tessaret-bench-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(firstYear) + (linearProgramming ? "-lp" : "-ls"));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessaret-bench-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(firstYear) + "-m" + std::to_string(method));
     fs::create_directories(dir);
     DefinitionInput in;
     for (int a = 1; a <= 10; ++a) {
@@ -90,7 +93,7 @@ const fs::path& Study(int firstYear, bool linearProgramming) {
     // of temperature and precipitation, a little off climatology.
     const int periods[4][2] = {{1, 1}, {2, 2}, {3, 3}, {1, 3}};
     int rank = 0;
-    for (int a = 1; a <= 10; ++a) {
+    for (int a = 1; a <= 10 && !parametric; ++a) {
         for (int k = 0; k < 10; ++k) {
             const auto& period = periods[k % 4];
             const bool temperature = k % 2 == 0;
@@ -102,6 +105,30 @@ const fs::path& Study(int firstYear, bool linearProgramming) {
             in.Ranked.push_back({st, a, k + 1, 0, rank, true});
         }
     }
+    // With distributions: five pairs per area, the lower and the upper
+    // tercile of one period, normal for temperature, log-normal for
+    // precipitation; each pair is one group.
+    const int pairPeriods[5][2] = {{1, 1}, {2, 2}, {3, 3}, {1, 3}, {1, 2}};
+    for (int a = 1; a <= 10 && parametric; ++a) {
+        for (int k = 0; k < 5; ++k) {
+            const bool temperature = k % 2 == 0;
+            const std::int32_t shift = ((a * 7 + k * 13) % 9 - 4) * 10;
+            const int code = temperature ? 3 : 13;
+            const int distribution = temperature ? 1 : 4; // No2, LN2
+            for (int side = 0; side < 2; ++side) {
+                const bool lower = side == 0;
+                ProbStatement st =
+                    Statement(code, pairPeriods[k][0], pairPeriods[k][1], lower ? 0 : 667,
+                              lower ? 333 : 1000, lower ? 333 + shift : 333 - shift);
+                ++rank;
+                in.Ranked.push_back({st, a, 2 * k + side + 1, distribution, rank, true});
+                in.GroupMembers.push_back(rank);
+            }
+            in.GroupSizes.push_back(2);
+        }
+    }
+    in.Distributions = parametric;
+    in.AllYears = method == 1 || method == 4;
     in.LinearProgramming = linearProgramming;
     if (linearProgramming) {
         ProbStatement objective = Statement(101, 1, 3, 667, 1000, 0);
@@ -111,8 +138,8 @@ const fs::path& Study(int firstYear, bool linearProgramming) {
     return made.emplace(key, dir).first->second;
 }
 
-void Run(benchmark::State& state, int firstYear, bool linearProgramming) {
-    const fs::path& dir = Study(firstYear, linearProgramming);
+void Run(benchmark::State& state, int firstYear, int method) {
+    const fs::path& dir = Study(firstYear, method);
     ComputeOptions options; // 1000 optima, 10000 solutions
     ComputeResult result;
     for (auto _ : state) {
@@ -130,21 +157,26 @@ void Run(benchmark::State& state, int firstYear, bool linearProgramming) {
 }
 
 void BM_ComputeWeights_LeastSquares_150Years(benchmark::State& s) {
-    Run(s, 1850, false);
+    Run(s, 1850, 2);
 }
 void BM_ComputeWeights_LinearProgramming_150Years(benchmark::State& s) {
-    Run(s, 1850, true);
+    Run(s, 1850, 3);
 }
 void BM_ComputeWeights_LeastSquares_60YearFiles(benchmark::State& s) {
-    Run(s, 1941, false);
+    Run(s, 1941, 2);
 }
 void BM_ComputeWeights_LinearProgramming_60YearFiles(benchmark::State& s) {
-    Run(s, 1941, true);
+    Run(s, 1941, 3);
+}
+// The argument is the method, 1..6.
+void BM_ComputeWeights_Method_150Years(benchmark::State& s) {
+    Run(s, 1850, static_cast<int>(s.range(0)));
 }
 
 BENCHMARK(BM_ComputeWeights_LeastSquares_150Years)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeWeights_LinearProgramming_150Years)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeWeights_LeastSquares_60YearFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeWeights_LinearProgramming_60YearFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeWeights_Method_150Years)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,7 +7,6 @@
 //
 // Every #include of every file under src/ is resolved (relative to the file
 // first, then to src/) and checked against these rules.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -142,9 +141,7 @@ std::vector<std::string> LayeringViolations(const fs::path& src) {
 }
 
 TEST(Layering, SourceTreeIncludesOnlyDownward) {
-    const char* root = std::getenv("TESSARET_SOURCE_DIR");
-    ASSERT_NE(root, nullptr);
-    const fs::path src = fs::path(root) / "src";
+    const fs::path src = fs::path(TESSARET_SOURCE_TREE) / "src";
     ASSERT_TRUE(fs::is_directory(src));
     std::string report;
     for (const std::string& v : LayeringViolations(src)) {

@@ -4,19 +4,24 @@
 #include "support/climate_fixtures.h"
 #include "support/sample_statements.h"
 #include "support/scripted_dialogs.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/ui_grabs.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/statement_dialogs.h"
 #include "ui/main/main_window.h"
+#include "ui/outlooks/priority_pick_box_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
+#include "ui/weights/mixed_priority_pick_box_dlg.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <filesystem>
@@ -27,25 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Grabs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testing::App();
-        const QByteArray dir = qgetenv("TESSARET_GRAB_DIR");
-        if (dir.isEmpty()) {
-            GTEST_SKIP() << "TESSARET_GRAB_DIR not set";
-        }
-        out = dir.toStdString();
-        fs::create_directories(out);
-    }
-    void Grab(QWidget& w, const std::string& name) {
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + ".png")).string())));
-        w.hide();
-    }
-    fs::path out;
-};
+class Grabs : public testing::GrabTest {};
 
 TEST_F(Grabs, MessageBoxes) {
     const char* names[] = {"exclamation", "stophand", "information", "question", "agency"};
@@ -152,6 +139,76 @@ TEST_F(Grabs, StatementDialogs) {
         records[static_cast<std::size_t>(n - 1)] = testing::JanMarStatement(3, 667, 1000, 100);
         TDefUsrProbConstraintsDlg list(records, limits, editing);
         Grab(list, "user_statements_" + std::to_string(n));
+    }
+}
+
+TEST_F(Grabs, PriorityDialogs) {
+    testing::ScriptedMessageBox box;
+    PositionDialogInput in;
+    for (std::size_t p = 1; p <= 100; ++p) {
+        in.Priorities[p] = static_cast<std::int16_t>(p <= 12 ? p : p + 100);
+        in.Statements[p] = testing::JanMarStatement(p % 2 == 0 ? 3 : 13, 0, 333, 300);
+    }
+    in.Statements[14] = testing::JanMarStatement(8, 0, 333, 300);
+    in.MarksShown = true;
+    in.Marks[3] = 1;
+    const auto mode = [&](const char* name, bool defaults, bool viewOnly, bool equations) {
+        PositionDialogInput m = in;
+        m.DefaultPriorityMode = defaults;
+        m.ViewOnly = viewOnly;
+        m.EquationDisplay = equations;
+        TPriorityPickBoxDlg dlg(m, box);
+        dlg.resize(910, 590);
+        Grab(dlg, name);
+    };
+    mode("priority_positions_info", false, false, false);
+    mode("priority_positions_equations", false, false, true);
+    mode("priority_positions_default", true, false, false);
+    mode("priority_positions_viewonly", false, true, false);
+    {
+        TPriorityPickBoxDlg dlg(in, box);
+        dlg.resize(600, 400);
+        dlg.show();
+        QMouseEvent press(QEvent::MouseButtonPress, dlg.RowCentre(5),
+                          dlg.Lbl->mapToGlobal(dlg.RowCentre(5)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(dlg.Lbl, &press);
+        Grab(dlg, "priority_positions_small_selected");
+    }
+    std::vector<RankedConstraint> ranked;
+    const std::pair<int, std::int32_t> rows[] = {{3, 0},  {3, 667}, {13, 0}, {13, 0},
+                                                 {13, 0}, {1, 0},   {11, 0}, {15, 333}};
+    const std::int32_t uppers[] = {333, 1000, 333, 500, 667, 333, 333, 667};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        RankedConstraint c;
+        c.Statement = testing::JanMarStatement(rows[i].first, rows[i].second, uppers[i], 300);
+        c.Area = i < 5 ? "DUB" : "SHA";
+        c.Position = static_cast<int>(i) * 7 + 1;
+        c.Rank = static_cast<int>(i) + 1;
+        ranked.push_back(c);
+    }
+    for (bool parametric : {false, true}) {
+        TMixedPriorityPickBoxDlg dlg(ranked, {4}, parametric, false,
+                                     AgencyChoice::FactoryDefaults(), box);
+        dlg.resize(660, 240);
+        Grab(dlg, parametric ? "priority_mixed_parametric" : "priority_mixed");
+    }
+    {
+        std::vector<RankedConstraint> many;
+        for (int i = 0; i < 120; ++i) {
+            many.push_back(ranked[static_cast<std::size_t>(i % 8)]);
+        }
+        TMixedPriorityPickBoxDlg dlg(many, {}, true, true, AgencyChoice::FactoryDefaults(), box);
+        dlg.resize(990, 30 * 16 + 34);
+        Grab(dlg, "priority_mixed_120");
+        dlg.show();
+        dlg.Model().RightClick(3);
+        dlg.UpdateMenu();
+        dlg.PopupMenu->popup(dlg.mapToGlobal(QPoint(100, 80)));
+        QApplication::processEvents();
+        dlg.PopupMenu->grab().save(
+            QString::fromStdString((out / "priority_mixed_menu.png").string()));
+        dlg.PopupMenu->hide();
     }
 }
 

@@ -64,6 +64,7 @@ void RegisterCommands(CLI::App& app) {
     version->callback([] { std::puts("tessaret-cli 0.1.0"); });
     RegisterClimateCommands(app);
     RegisterEngineCommands(app);
+    RegisterReportCommand(app);
 }
 
 } // namespace tessaret::cli

@@ -27,6 +27,9 @@ void RegisterClimateCommands(CLI::App& app);
 // weights, calculate, example (engine_commands.cpp)
 void RegisterEngineCommands(CLI::App& app);
 
+// report (report_command.cpp)
+void RegisterReportCommand(CLI::App& app);
+
 // The exit status the command that ran has set.
 int LastExitCode();
 void SetExitCode(int code);

@@ -52,6 +52,8 @@ void DragOrdering::MouseDown(int row, bool shift, bool ctrl) {
         anchor_ = row;
     }
     origin_ = row;
+    pressRow_ = row;
+    movedSincePress_ = false;
     dragStart_ = order_;
     savedTints_ = tints_;
     savedMoved_ = moved_;
@@ -62,6 +64,7 @@ void DragOrdering::MouseMove(int row) {
         selected_.empty()) {
         return;
     }
+    movedSincePress_ = true;
     const int d = row - origin_;
     if (selected_.front() + d < 1 || selected_.back() + d > RowCount()) {
         return;
@@ -95,6 +98,11 @@ void DragOrdering::MouseMove(int row) {
 
 void DragOrdering::MouseUp(int row) {
     if (ClicksIgnored() || origin_ == 0) {
+        return;
+    }
+    // A click that never left its row is no drop: the selection stays, so
+    // that shift and ctrl clicks can add to it.
+    if (row == pressRow_ && !movedSincePress_) {
         return;
     }
     if (row < 1 || row > RowCount()) {

@@ -10,7 +10,9 @@
 //                                   drag origin, the order at drag start, per-item tints
 //     MouseDown(row, shift, ctrl)   left button; row 0 = outside the rows
 //     MouseMove(row)                left button held: move the selection by row - origin
-//     MouseUp(row)                  drop; outside the rows restores the order at drag start
+//     MouseUp(row)                  drop; outside the rows restores the order at drag start;
+//                                   a release on the pressed row without a move keeps the
+//                                   selection (a click, not a drop)
 //     Tint(row)                     what to draw (the selection drawn over the item's tint)
 #include <cstdint>
 #include <vector>
@@ -60,6 +62,8 @@ private:
     std::vector<int> selected_;
     int anchor_ = 0;
     int origin_ = 0;
+    int pressRow_ = 0;
+    bool movedSincePress_ = false;
     std::vector<int> dragStart_;
     std::vector<RowTint> savedTints_;
     std::vector<bool> savedMoved_;

@@ -10,7 +10,8 @@
 //     Caption() / DialogKey() / SeasonCount() / PeriodLabel(s) / PageCaption(s)
 //     Boxes(s)               the box states of season s (1 unless EC 3-month)
 //     TemperatureEnabled(s) / PrecipitationEnabled(s) / NoPrecipitationEnabled()
-//     Captions()             category names or quantile equations
+//     Captions()             category names or quantile equations (of the
+//                            current display, or of either)
 //     ClickMaster / ClickTemperature / ClickPrecipitation / ClickNoPrecipitation
 //     ToggleDisplay()        flips the shared equation-display flag
 //     Ok() / Cancel()
@@ -33,6 +34,7 @@ public:
 
     void Open();
 
+    EventDialog Dialog() const { return dialog_; }
     std::string Caption() const;
     std::string DialogKey() const;
     int SeasonCount() const { return tessaret::SeasonCount(dialog_); }
@@ -44,7 +46,11 @@ public:
     bool TemperatureEnabled(int season = 1) const;
     bool PrecipitationEnabled(int season = 1) const;
     bool NoPrecipitationEnabled() const;
-    EventCaptions Captions() const { return EventBoxCaptions(dialog_, slots_, equations_); }
+    EventCaptions Captions() const { return Captions(equations_); }
+    // The captions of either display, so that a view can make room for both.
+    EventCaptions Captions(bool equations) const {
+        return EventBoxCaptions(dialog_, slots_, equations);
+    }
     bool EquationDisplay() const { return equations_; }
 
     void ClickMaster(int season, bool checked);

@@ -6,6 +6,7 @@
 #include "foundation/fixed_point.h"
 #include "foundation/numbers.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tessaret {
@@ -84,6 +85,42 @@ std::vector<std::string> PaneConstraintTexts(const AgencyChoice& choice,
                                       static_cast<int>(r), displayMode != 2));
     }
     return texts;
+}
+
+PaneLayout LayOutPane(const std::vector<OutlookPaneRow>& rows,
+                      const std::vector<std::string>& texts, int columns, int columnWidth,
+                      int scrollX, int scrollY) {
+    PaneLayout layout;
+    const int valueLeft = kPaneCaptionLeft + kPaneCaptionWidth + 2;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int top = kPaneRowHeight * static_cast<int>(i) - scrollY;
+        layout.Labels.push_back({rows[i].Caption, kPaneCaptionLeft, top, kPaneCaptionWidth});
+        layout.Labels.push_back({rows[i].Value, valueLeft, top, kPaneValueWidth});
+    }
+    layout.Width = rows.empty() ? 0 : valueLeft + kPaneValueWidth;
+    layout.Height = kPaneRowHeight * static_cast<int>(rows.size());
+    if (columns < 1) {
+        columns = 1;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        layout.Labels.push_back({texts[i], 20 + column * columnWidth - scrollX,
+                                 kPaneConstraintsTop + kPaneRowHeight * row - scrollY,
+                                 columnWidth});
+    }
+    if (!texts.empty()) {
+        const int used = std::min(columns, static_cast<int>(texts.size()));
+        const int rowCount = (static_cast<int>(texts.size()) + columns - 1) / columns;
+        layout.Width = std::max(layout.Width, 20 + used * columnWidth);
+        layout.Height = kPaneConstraintsTop + kPaneRowHeight * rowCount;
+    }
+    return layout;
+}
+
+int PaneRowAt(int y, int scrollY) {
+    const int at = y + scrollY;
+    return at < 0 ? 0 : at / kPaneRowHeight;
 }
 
 PaneCommand PaneCommandAtRow(int row) {

@@ -36,6 +36,34 @@ std::vector<std::string> PaneConstraintTexts(const AgencyChoice& choice,
                                              const ConstraintSet& constraints,
                                              const PositionPriorities& priorities, int displayMode);
 
+// Where every pane label goes, scroll offsets taken off: the fixed rows
+// (caption and value, 16 pixels apart, scrolled vertically only) and the
+// constraint texts from top 128, `columns` to a row, `columnWidth` apart from
+// left 20. Width and Height are the extent of the whole pane, for the
+// window's scroll bars.
+struct PaneLabelPlace {
+    std::string Text;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+};
+struct PaneLayout {
+    std::vector<PaneLabelPlace> Labels;
+    int Width = 0;
+    int Height = 0;
+};
+inline constexpr int kPaneRowHeight = 16;
+inline constexpr int kPaneConstraintsTop = 128;
+inline constexpr int kPaneCaptionLeft = 8;
+inline constexpr int kPaneCaptionWidth = 180;
+inline constexpr int kPaneValueWidth = 120;
+PaneLayout LayOutPane(const std::vector<OutlookPaneRow>& rows,
+                      const std::vector<std::string>& texts, int columns, int columnWidth,
+                      int scrollX, int scrollY);
+
+// The pane row under a point `y` pixels below the pane's top.
+int PaneRowAt(int y, int scrollY);
+
 // What a double-click on pane row `row` (16-pixel rows, scroll offset added)
 // opens.
 enum class PaneCommand {

@@ -4,7 +4,7 @@ namespace tessaret {
 
 bool TOutlooksDialogs::RunPickBox(TTercilePickBoxModel& box) {
     box.Open();
-    if (views_.RunPickBox(box)) {
+    if (entry_.RunPickBox(box)) {
         box.Ok();
         return true;
     }
@@ -16,7 +16,7 @@ bool TOutlooksDialogs::MonthlyOutlooks(KindSlots& slots, EntryMode mode, std::in
                                        std::int32_t upper, const ReferencePeriod& years,
                                        const OutlookDate& date) {
     TTercilePickBoxModel box =
-        TTercilePickBoxModel::Monthly(slots, mode, lower, upper, years, date, messages_, views_);
+        TTercilePickBoxModel::Monthly(slots, mode, lower, upper, years, date, messages_, entry_);
     return RunPickBox(box);
 }
 
@@ -24,7 +24,7 @@ bool TOutlooksDialogs::DayOutlook(KindSlots& slots, EntryMode mode, int period, 
                                   std::int32_t upper, const ReferencePeriod& years,
                                   const OutlookDate&) {
     TTercilePickBoxModel box =
-        TTercilePickBoxModel::Day(slots, mode, period, lower, upper, years, messages_, views_);
+        TTercilePickBoxModel::Day(slots, mode, period, lower, upper, years, messages_, entry_);
     return RunPickBox(box);
 }
 
@@ -33,7 +33,7 @@ bool TOutlooksDialogs::MostProbableEvent(EventDialog dialog, KindSlots& slots,
                                          bool& equations) {
     TEventDialogModel model(dialog, slots, date, settings, equations, messages_);
     model.Open();
-    if (views_.RunEventDialog(model)) {
+    if (entry_.RunEventDialog(model)) {
         model.Ok();
         return true;
     }
@@ -42,8 +42,8 @@ bool TOutlooksDialogs::MostProbableEvent(EventDialog dialog, KindSlots& slots,
 }
 
 bool TOutlooksDialogs::AgencyOutlooks(AgencyChoice& choice, int& width, int& height) {
-    TAgencyChoiceModel model(choice, messages_, views_);
-    views_.RunAgencyChoice(model, width, height);
+    TAgencyChoiceModel model(choice, messages_, agency_);
+    agency_.RunAgencyChoice(model, width, height);
     return model.Changed();
 }
 

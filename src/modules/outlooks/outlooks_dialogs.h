@@ -4,8 +4,10 @@
 // forwards the user's actions to it and returns whether OK closed it.
 //
 // API overview
-//   IOutlookViews        the views: pick box, the two tercile entry dialogs,
-//                        event dialog, agency choice and its check-box dialog
+//   IOutlookEntryViews   the entry views: pick box, the two tercile entry
+//                        dialogs, the most-probable-event dialog
+//   IAgencyChoiceViews   the agency choice and its check-box dialog
+//   IOutlookViews        both in one
 //   TOutlooksDialogs     IOutlooksDialogs over those views; the user statements
 //                        and the priority dialog are passed on to `others`
 #include "modules/outlooks/agency_choice_models.h"
@@ -15,19 +17,30 @@
 
 namespace tessaret {
 
-class IOutlookViews : public ITercileEntryDialogs, public IAddOutlookDialog {
+class IOutlookEntryViews : public ITercileEntryDialogs {
 public:
     // The pick box has been opened (Open()); true on OK.
     virtual bool RunPickBox(TTercilePickBoxModel& model) = 0;
+    // The event dialog has been opened (Open()); true on OK.
     virtual bool RunEventDialog(TEventDialogModel& model) = 0;
+};
+
+class IAgencyChoiceViews : public IAddOutlookDialog {
+public:
     // Any button closes it; the window size is in/out.
     virtual void RunAgencyChoice(TAgencyChoiceModel& model, int& width, int& height) = 0;
 };
 
+class IOutlookViews : public IOutlookEntryViews, public IAgencyChoiceViews {};
+
 class TOutlooksDialogs : public IOutlooksDialogs {
 public:
     TOutlooksDialogs(IMessageBox& messages, IOutlookViews& views, IOutlooksDialogs& others)
-        : messages_(messages), views_(views), others_(others) {}
+        : TOutlooksDialogs(messages, views, views, others) {}
+    // The entry views and the agency views from two separate implementations.
+    TOutlooksDialogs(IMessageBox& messages, IOutlookEntryViews& entry, IAgencyChoiceViews& agency,
+                     IOutlooksDialogs& others)
+        : messages_(messages), entry_(entry), agency_(agency), others_(others) {}
 
     bool MonthlyOutlooks(KindSlots& slots, EntryMode mode, std::int32_t lower, std::int32_t upper,
                          const ReferencePeriod& years, const OutlookDate& date) override;
@@ -47,12 +60,14 @@ public:
         return others_.Priorities(constraints, choice, priorities, changed, defaultMode, equations,
                                   width, height);
     }
+    bool PickAnOutlook(TPickAnOutlookModel& model) override { return others_.PickAnOutlook(model); }
 
 private:
     bool RunPickBox(TTercilePickBoxModel& box);
 
     IMessageBox& messages_;
-    IOutlookViews& views_;
+    IOutlookEntryViews& entry_;
+    IAgencyChoiceViews& agency_;
     IOutlooksDialogs& others_;
 };
 

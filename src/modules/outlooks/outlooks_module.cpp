@@ -184,6 +184,26 @@ const char* OutlooksSubmenuOf(OutlookKind kind) {
     }
 }
 
+// Busy from construction to destruction (when the window listens).
+class BusyScope {
+public:
+    explicit BusyScope(const std::function<void(bool)>& busy) : busy_(busy) {
+        if (busy_) {
+            busy_(true);
+        }
+    }
+    ~BusyScope() {
+        if (busy_) {
+            busy_(false);
+        }
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const std::function<void(bool)>& busy_;
+};
+
 } // namespace
 
 int TOutlooksModule::ReferenceSettingCount() {
@@ -365,6 +385,7 @@ void TOutlooksModule::SelectArea() {
 }
 
 void TOutlooksModule::LoadArea() {
+    const BusyScope busy(Busy);
     std::string problem;
     const std::optional<AreaInfo> info = ReadAreaInfoFile(studyDir_, area_, &problem);
     ShowProblem(problem);
@@ -512,7 +533,8 @@ void TOutlooksModule::Recount() {
 }
 
 int TOutlooksModule::PositionsInUse() const {
-    return PositionsTakingPart(priorities_);
+    // Without an area the built-in priorities rank positions that hold nothing.
+    return area_.empty() ? 0 : PositionsTakingPart(priorities_);
 }
 
 // ---- Dates --------------------------------------------------------------------
@@ -608,12 +630,11 @@ void TOutlooksModule::SelectExisting(OutlookKind kind) {
             initial = static_cast<int>(names.size());
         }
     }
-    std::vector<std::string> shown = names;
-    const int chosen =
-        dialogs_.PickOne(kPickOutlookDialogKey, "Pick An Outlook", initial, false, shown, 10);
-    if (chosen < 1 || chosen > static_cast<int>(existing.size())) {
+    TPickAnOutlookModel pick(std::move(names), initial);
+    if (!entries_.PickAnOutlook(pick) || !pick.Ok()) {
         return;
     }
+    const int chosen = pick.Choice();
     const OutlookDate date = existing[static_cast<std::size_t>(chosen) - 1].Date;
     if (date == DateOfKind(dates_, kind)) {
         return;
@@ -765,6 +786,7 @@ void TOutlooksModule::ChangeAgencyOutlooks() {
     if (!changed || edited == choice_ || !edited.IsConsistent()) {
         return;
     }
+    const BusyScope busy(Busy);
     try {
         WriteAgencyChoice(studyDir_, edited);
         RemoveFilesOfFormerPositions(studyDir_);
@@ -1204,6 +1226,10 @@ std::vector<std::string> TOutlooksModule::PaneTexts() const {
         return {};
     }
     return PaneConstraintTexts(choice_, constraints_, priorities_, displayMode_);
+}
+
+PaneLayout TOutlooksModule::Pane(int scrollX, int scrollY) const {
+    return LayOutPane(PaneRows(), PaneTexts(), ColumnCount(), ColumnWidth(), scrollX, scrollY);
 }
 
 int TOutlooksModule::ColumnCount() const {

@@ -13,9 +13,9 @@
 //                  hand back; submenus are items with children. Rebuild after
 //                  every action.
 //   menu click     m.Execute(item.command)  (disabled actions do nothing)
-//   pane           m.PaneRows() (fixed rows, display mode >= 1), m.PaneTexts()
-//                  (constraints in use, mode >= 2), m.ColumnCount(), m.ColumnWidth()
-//   double-click   m.DoubleClickPane(row) with row = (y + scrollY) / 16; returns
+//   pane           m.Pane(scrollX, scrollY): every label with its place (the fixed
+//                  rows from mode 1 on, the constraints in use from mode 2 on)
+//   double-click   m.DoubleClickPane(PaneRowAt(y, scrollY)); returns
 //                  true when the pop-up menu is to be shown at the click
 //   closing        m.QuitRequested() after "&Quit"; m.CanClose() on every close
 //                  attempt (asks "Quit Without Weights?" while information is unsaved)
@@ -31,6 +31,7 @@
 #include "modules/outlooks/event_entry_rules.h"
 #include "modules/outlooks/outlook_entry_rules.h"
 #include "modules/outlooks/outlook_pane_texts.h"
+#include "modules/outlooks/pick_outlook_model.h"
 #include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_kinds.h"
 #include "outlooks/outlook_priorities.h"
@@ -38,6 +39,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,8 @@ public:
     // The agency choice dialogs: edit `choice` in place, return whether it
     // changed; the window size in/out.
     virtual bool AgencyOutlooks(AgencyChoice& choice, int& width, int& height) = 0;
+    // "Pick An Outlook" over the dates of a kind's outlook set file.
+    virtual bool PickAnOutlook(TPickAnOutlookModel& model) = 0;
 };
 
 enum class OutlooksCommand : std::uint8_t {
@@ -120,7 +124,6 @@ using OutlooksMenu = ModuleMenu<OutlooksAction>;
 class TOutlooksModule {
 public:
     static constexpr const char* kIniFileName = "OUTLOOKS.INI";
-    static constexpr int kPaneRowHeight = 16;
     // Dialog position keys of the questions and selection dialogs.
     static constexpr const char* kAreaDialogKey = "PickAppDlgLoc";
     static constexpr const char* kPickOutlookDialogKey = "PickAnOutlookDlgLoc";
@@ -139,6 +142,10 @@ public:
     // Height of display mode 0 when none is stored (set from the screen
     // metrics before Open).
     int DefaultCompactHeight = 46;
+    // Called with true before and false after work that reads or writes many
+    // files (loading an area, the agency choice's follow-up), so
+    // that the window shows the wait cursor meanwhile.
+    std::function<void(bool)> Busy;
 
     void Open();
 
@@ -153,6 +160,8 @@ public:
     // Pane.
     std::vector<OutlookPaneRow> PaneRows() const;
     std::vector<std::string> PaneTexts() const;
+    // Every pane label with its place, the scroll offsets of the pane taken off.
+    PaneLayout Pane(int scrollX, int scrollY) const;
     int ColumnCount() const;
     int ColumnWidth() const;
     bool DoubleClickPane(int row);

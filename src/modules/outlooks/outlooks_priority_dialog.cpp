@@ -7,6 +7,23 @@
 
 namespace tessaret {
 
+PositionDialogInput PriorityCallInput(const ConstraintSet& constraints, const AgencyChoice& choice,
+                                      const PositionPriorities& priorities,
+                                      const PositionFlags& changed, bool defaultMode,
+                                      bool equations) {
+    PositionDialogInput in;
+    in.Statements = constraints;
+    in.Priorities = priorities;
+    in.Choice = choice;
+    in.EquationDisplay = equations;
+    in.DefaultPriorityMode = defaultMode;
+    in.MarksShown = true;
+    for (std::size_t p = 1; p <= kPositionCount; ++p) {
+        in.Marks[p] = changed[p] ? 1 : 0;
+    }
+    return in;
+}
+
 TPositionPriorityDialog::TPositionPriorityDialog(PositionDialogInput input)
     : input_(std::move(input)) {
     Build();

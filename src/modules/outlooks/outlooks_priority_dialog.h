@@ -34,6 +34,13 @@ struct PositionDialogInput {
     bool MarksShown = false;
 };
 
+// The input of the outlooks module's priority call: the changed positions are
+// marked and shown in the repositioned colours.
+PositionDialogInput PriorityCallInput(const ConstraintSet& constraints, const AgencyChoice& choice,
+                                      const PositionPriorities& priorities,
+                                      const PositionFlags& changed, bool defaultMode,
+                                      bool equations);
+
 class TPositionPriorityDialog : public DragOrdering {
 public:
     static constexpr int kSeparator = 0; // the item of the separator row

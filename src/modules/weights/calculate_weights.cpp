@@ -66,7 +66,7 @@ void RemoveDefinitionFiles(const std::filesystem::path& dir, bool keepReadable) 
 
 CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy& study,
                                   const CalculationSettings& settings, IPriorityOrdering& ordering,
-                                  IMessageBox& messages) {
+                                  IMessageBox& messages, const EngineRunner& runEngine) {
     CalculationOutcome out;
     RecordingBox box(messages, out.Shown);
     out.Result.code = WeightsRunCode::EquationsNotSetUp;
@@ -139,7 +139,8 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
     options.samplesWanted = settings.SamplesWanted;
     options.maxOptima = settings.MaxOptima;
     options.maxSolutions = settings.MaxSolutions;
-    out.Result = ComputeWeights(dir, options);
+    const auto engine = [&] { return ComputeWeights(dir, options); };
+    out.Result = runEngine ? runEngine(engine) : engine();
     out.EngineRun = true;
     RemoveDefinitionFiles(dir, settings.KeepDefinition);
     if (out.Result.code == WeightsRunCode::DistributionNotFitted) {

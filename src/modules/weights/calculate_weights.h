@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,9 +125,12 @@ CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStu
 // clean-up) and, once the engine has run, its report (result message,
 // constraint report and, for code 8, the priority dialog again with the
 // failed members).
+// `runEngine`, when given, runs the engine call it is handed (a window runs it
+// beside its event loop); otherwise the call runs in place.
+using EngineRunner = std::function<ComputeResult(const std::function<ComputeResult()>&)>;
 CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy& study,
                                   const CalculationSettings& settings, IPriorityOrdering& ordering,
-                                  IMessageBox& box);
+                                  IMessageBox& box, const EngineRunner& runEngine = {});
 void ReportCalculation(WeightsStudy& study, const CalculationSettings& settings,
                        CalculationOutcome& outcome, IPriorityOrdering& ordering, IMessageBox& box);
 

@@ -522,7 +522,9 @@ void TMixedOutlooksModule::Calculate() {
     const PriorityDialogFrame before = priorityFrame_;
     {
         Restore restore{*this};
-        outcome = RunCalculation(studyDir_, study_, settings_, ordering, messages_);
+        outcome = RunCalculation(
+            studyDir_, study_, settings_, ordering, messages_,
+            [this](const std::function<ComputeResult()>& run) { return display_.RunEngine(run); });
     }
     if (outcome.EngineRun) {
         quitFlag_ = false;

@@ -40,6 +40,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class IComputingDisplay {
 public:
     virtual ~IComputingDisplay() = default;
     virtual void ShowComputing(bool computing) = 0;
+    // Runs the engine call; a window keeps repainting meanwhile.
+    virtual ComputeResult RunEngine(const std::function<ComputeResult()>& run) { return run(); }
 };
 
 enum class WeightsCommand : std::uint8_t {

@@ -23,8 +23,16 @@
 
 namespace tessaret::ui {
 
+void SetWarningColours(QLabel* label) {
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+    label->setPalette(pal);
+}
+
 namespace {
-constexpr int kButton = 24;
+constexpr int kButton = kImageButton;
 constexpr int kFieldHeight = 22;
 constexpr int kBarWidth = 17;
 constexpr int kBarHeight = 34;
@@ -119,11 +127,7 @@ TSelectionDlg::TSelectionDlg(const QString& caption, QWidget* parent) : QDialog(
     WarningLbl = new QLabel(this);
     WarningLbl->setObjectName("WarningLbl");
     WarningLbl->setTextFormat(Qt::PlainText);
-    WarningLbl->setAutoFillBackground(true);
-    QPalette pal = WarningLbl->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
-    WarningLbl->setPalette(pal);
+    SetWarningColours(WarningLbl);
     WarningLbl->setText(invalidText_);
     WarningLbl->adjustSize();
     WarningLbl->move(2 * kButton + 14, 8);

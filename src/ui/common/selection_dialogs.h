@@ -7,6 +7,7 @@
 // change only on OK.
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
+#include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
 #include <QDialog>
@@ -28,6 +29,12 @@ class QRadioButton;
 class QScrollBar;
 
 namespace tessaret::ui {
+
+// The small image buttons at the top of every dialog (24 x 24, the hint as
+// tool tip).
+inline constexpr int kImageButton = 24;
+// White on the highlight colour: how a dialog says that an entry is wrong.
+void SetWarningColours(QLabel* label);
 
 // An integer entry with its scroll bar below; the bar runs opposite to the
 // value, so pushing it up increases the number.

@@ -6,7 +6,9 @@
 #include "modules/common/zip_archive.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/outlooks/outlooks_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
+#include "ui/weights/mixed_outlooks_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -303,7 +305,7 @@ void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& 
 }
 
 void TMainWindow::OutlooksClick() {
-    ModuleNotAvailable("OutlooksSettingsDlgLoc", "climatic outlooks");
+    RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
 }
 
 void TMainWindow::SimulationsClick() {
@@ -312,7 +314,7 @@ void TMainWindow::SimulationsClick() {
 }
 
 void TMainWindow::WeightsClick() {
-    ModuleNotAvailable("MixedOutlooksSettingsDlgLoc", "outlook mixing and weights");
+    RunWeightsModule(owner_, paths_.configDir);
 }
 
 void TMainWindow::InstructionsClick() {

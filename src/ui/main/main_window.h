@@ -4,6 +4,7 @@
 #include "climate/simulate_file.h"
 #include "foundation/profile.h"
 #include "modules/common/placement.h"
+#include "modules/outlooks/outlooks_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/program_paths.h"
 #include "ui/common/ui_common.h"
@@ -58,6 +59,10 @@ public:
     void InstructionsClick();
     void UnZipCreditsClick();
     void AboutClick();
+
+    // The entry and priority dialogs the outlooks module passes on (the
+    // program's own when null).
+    IOutlooksDialogs* OutlookDialogs = nullptr;
 
     const ProgramPaths& Paths() const { return paths_; }
     TProfile& Profile() { return profile_; }

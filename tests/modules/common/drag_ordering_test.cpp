@@ -61,6 +61,24 @@ TEST(DragOrdering, SelectionRules) {
     EXPECT_EQ(d.Selection(), (std::vector<int>{1, 5, 7}));
     d.MouseDown(9, false, false);
     EXPECT_EQ(d.Selection(), (std::vector<int>{9}));
+
+    // Clicks are presses and releases: a release where the press was keeps
+    // the selection for the next shift or ctrl click.
+    Rows clicks;
+    clicks.MouseDown(5, false, false);
+    clicks.MouseUp(5);
+    clicks.MouseDown(2, true, false);
+    clicks.MouseUp(2);
+    EXPECT_EQ(clicks.Selection(), (std::vector<int>{2, 3, 4, 5}));
+    clicks.MouseDown(3, false, true);
+    clicks.MouseUp(3);
+    EXPECT_EQ(clicks.Selection(), (std::vector<int>{2, 4, 5}));
+    // A selection dragged away and back is still a drop: it is cleared.
+    clicks.MouseDown(4, false, false);
+    clicks.MouseMove(6);
+    clicks.MouseUp(4);
+    EXPECT_TRUE(clicks.Selection().empty());
+    EXPECT_EQ(clicks.First(5), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "modules/outlooks/outlook_pane_texts.h"
+#include "modules/outlooks/pick_outlook_model.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,49 @@ TEST(OutlookPane, ConstraintsInPriorityOrder) {
     EXPECT_EQ(PaneCommandAtRow(7), PaneCommand::PopupMenu);
     EXPECT_EQ(PaneCommandAtRow(8), PaneCommand::Prioritize);
     EXPECT_EQ(PaneCommandAtRow(2), PaneCommand::Enter8To14Date);
+}
+
+TEST(OutlookPane, LabelsArePlacedInColumnsBelowTheFixedRows) {
+    const std::vector<OutlookPaneRow> rows(8, OutlookPaneRow{"Caption:", "value"});
+    const std::vector<std::string> texts(9, "01)Y1mLoT=23");
+    const PaneLayout layout = LayOutPane(rows, texts, 4, 140, 30, 20);
+    ASSERT_EQ(layout.Labels.size(), 16u + 9u);
+    // Fixed rows scroll vertically only.
+    EXPECT_EQ(layout.Labels[2].Left, kPaneCaptionLeft);
+    EXPECT_EQ(layout.Labels[2].Top, 16 - 20);
+    // Constraint 6 (index 5): row 1, column 1.
+    const PaneLabelPlace& sixth = layout.Labels[16 + 5];
+    EXPECT_EQ(sixth.Left, 20 + 140 - 30);
+    EXPECT_EQ(sixth.Top, 128 + 16 - 20);
+    EXPECT_EQ(sixth.Width, 140);
+    EXPECT_EQ(layout.Width, 20 + 4 * 140);
+    EXPECT_EQ(layout.Height, 128 + 3 * 16);
+    // Nothing but the fixed rows (mode 1), nothing at all (mode 0).
+    EXPECT_EQ(LayOutPane(rows, {}, 1, 140, 0, 0).Height, 128);
+    EXPECT_TRUE(LayOutPane({}, {}, 1, 140, 0, 0).Labels.empty());
+    // A double-click row counts the scrolled-away part.
+    EXPECT_EQ(PaneRowAt(10, 0), 0);
+    EXPECT_EQ(PaneRowAt(10, 112), 7);
+}
+
+TEST(PickAnOutlook, ColumnsOfFifteenAndOkOnlyWithAChoice) {
+    std::vector<std::string> dates;
+    for (int i = 1; i <= 31; ++i) {
+        dates.push_back(std::to_string(i) + " Jan 2026");
+    }
+    TPickAnOutlookModel pick(dates, 0);
+    EXPECT_EQ(pick.ColumnCount(), 3);
+    EXPECT_EQ(TPickAnOutlookModel::ItemPlace(16).Left - TPickAnOutlookModel::ItemPlace(1).Left, 92);
+    EXPECT_EQ(TPickAnOutlookModel::ItemPlace(16).Top, TPickAnOutlookModel::ItemPlace(1).Top);
+    EXPECT_EQ(TPickAnOutlookModel::ItemPlace(15).Top - TPickAnOutlookModel::ItemPlace(1).Top,
+              14 * 16);
+    EXPECT_EQ(pick.GroupWidth() - TPickAnOutlookModel({"1 Jan 2026"}, 0).GroupWidth(), 2 * 92);
+    EXPECT_FALSE(pick.Ok());
+    pick.Choose(32); // beyond the list: still no choice
+    EXPECT_FALSE(pick.Ok());
+    pick.Choose(31);
+    EXPECT_TRUE(pick.Ok());
+    EXPECT_EQ(TPickAnOutlookModel(dates, 4).Choice(), 4);
 }
 
 } // namespace

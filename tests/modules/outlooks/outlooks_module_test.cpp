@@ -74,6 +74,7 @@ TEST_F(ModuleFixture, WithoutAreaOnlyAreaSelectionAndSettingsWork) {
         EXPECT_FALSE(i.enabled) << i.caption;
     }
     EXPECT_TRUE(m.Item({OutlooksCommand::SelectArea}).enabled);
+    EXPECT_EQ(m.PaneRows().back().Value, "0 of 100");
     EXPECT_TRUE(m.CanClose());
     EXPECT_TRUE(messages.shown.empty());
     // A double-click anywhere asks for an area first.
@@ -232,6 +233,32 @@ TEST_F(ModuleFixture, ExistingOutlooksNoticeWhenFileAbsent) {
     EXPECT_EQ(messages.shown[0].caption, kNoExistingOutlooksTitle);
     EXPECT_EQ(messages.shown[0].text, NoExistingOutlooksText(OutlookKind::Ec1Month, "DUB"));
     EXPECT_TRUE(choices.calls.empty());
+}
+
+TEST_F(ModuleFixture, ExistingOutlookIsPickedFromItsOwnDialog) {
+    WithArea("DUB");
+    const KindSlots slots =
+        BuildKindDefaults(OutlookKind::Ec1Month, OutlookDates{}, ReferenceSettings{});
+    WriteOutlookRecord(study.path(), "DUB", OutlookKind::Ec1Month, 1, {1, 4, 2026}, slots);
+    WriteOutlookRecord(study.path(), "DUB", OutlookKind::Ec1Month, 2, {16, 5, 2026}, slots);
+    TOutlooksModule m = Make();
+    m.Open();
+    std::vector<std::string> offered;
+    int preselected = -1;
+    entries.pick = [&](TPickAnOutlookModel& pick) {
+        for (int n = 1; n <= pick.Count(); ++n) {
+            offered.push_back(pick.Item(n));
+        }
+        preselected = pick.Choice();
+        pick.Choose(pick.Choice() == 1 ? 2 : 1);
+        return true;
+    };
+    m.Execute({OutlooksCommand::SelectExisting, OutlookKind::Ec1Month});
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(preselected, 2); // the date shown, in date order after 1 April
+    EXPECT_EQ(m.Dates().Ec1Month, (OutlookDate{1, 4, 2026}));
+    EXPECT_TRUE(m.Item({OutlooksCommand::EnterDate, OutlookKind::Ec1Month}).checked);
+    EXPECT_TRUE(choices.calls.empty()); // not the application picker
 }
 
 TEST_F(ModuleFixture, ReferenceProbabilityStaysBetweenItsNeighbours) {

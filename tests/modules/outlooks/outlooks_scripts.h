@@ -82,7 +82,10 @@ struct ScriptedOutlookDialogs : IOutlooksDialogs {
         equations = !equations;
         return event && event(slots);
     }
-    bool UserStatements(KindSlots&, int, int) override { return false; }
+    std::function<bool(KindSlots&)> user;
+    bool UserStatements(KindSlots& statements, int, int) override {
+        return user && user(statements);
+    }
     // The user drags every marked position above the separator, after the
     // positions already taking part.
     bool Priorities(const ConstraintSet&, const AgencyChoice&, PositionPriorities& priorities,
@@ -115,6 +118,8 @@ struct ScriptedOutlookDialogs : IOutlooksDialogs {
     bool AgencyOutlooks(AgencyChoice& choice, int&, int&) override {
         return agency && agency(choice);
     }
+    std::function<bool(TPickAnOutlookModel&)> pick;
+    bool PickAnOutlook(TPickAnOutlookModel& model) override { return pick && pick(model); }
 };
 
 } // namespace tessaret::testing

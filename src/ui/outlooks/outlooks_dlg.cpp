@@ -1,0 +1,337 @@
+#include "ui/outlooks/outlooks_dlg.h"
+
+#include "modules/common/statement_limits.h"
+#include "ui/common/model_guard.h"
+#include "ui/common/module_menu_bar.h"
+#include "ui/common/statement_dialogs.h"
+#include "ui/outlooks/agency_choice_dlg.h"
+#include "ui/outlooks/pick_outlook_dlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace tessaret::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kNoPlace = -10000;
+
+OutlookDate Today() {
+    const QDate d = QDate::currentDate();
+    return {d.day(), d.month(), d.year()};
+}
+
+// Stands in for a dialog this build of the program does not have yet.
+class TDialogsNotAvailable : public IOutlooksDialogs {
+public:
+    explicit TDialogsNotAvailable(IMessageBox& messages) : messages_(messages) {}
+    bool MonthlyOutlooks(KindSlots&, EntryMode, std::int32_t, std::int32_t, const ReferencePeriod&,
+                         const OutlookDate&) override {
+        return Say();
+    }
+    bool DayOutlook(KindSlots&, EntryMode, int, std::int32_t, std::int32_t, const ReferencePeriod&,
+                    const OutlookDate&) override {
+        return Say();
+    }
+    bool MostProbableEvent(EventDialog, KindSlots&, const OutlookDate&, const ReferenceSettings&,
+                           bool&) override {
+        return Say();
+    }
+    bool UserStatements(KindSlots&, int, int) override { return Say(); }
+    bool Priorities(const ConstraintSet&, const AgencyChoice&, PositionPriorities&,
+                    const PositionFlags&, bool, bool&, int&, int&) override {
+        return Say();
+    }
+    bool AgencyOutlooks(AgencyChoice&, int&, int&) override { return Say(); }
+    bool PickAnOutlook(TPickAnOutlookModel&) override { return Say(); }
+
+private:
+    bool Say() {
+        messages_.Show(TOutlooksModule::kInformationDialogKey, "Dialog Not Available",
+                       "This dialog is not part of this version of Riraduziri Tessaret yet.",
+                       Symbol::Information, Buttons::OK);
+        return false;
+    }
+    IMessageBox& messages_;
+};
+
+// Texts of the pane keep to its 16-pixel rows.
+QFont PaneFont(const QWidget* w) {
+    QFont f = w->font();
+    f.setPixelSize(12);
+    return f;
+}
+} // namespace
+
+bool TQtOutlooksDialogs::AgencyOutlooks(AgencyChoice& choice, int& width, int& height) {
+    return RunAgencyChoice(owner_, messages_, choice, width, height);
+}
+
+bool TQtOutlooksDialogs::UserStatements(KindSlots& statements, int count, int minimumPeriod) {
+    const QDate d = QDate::currentDate();
+    TDate today;
+    today.SetDate(d.day(), d.month(), d.year());
+    return EditUserStatements(owner_, statements, count, UserStatementLimits(today, minimumPeriod));
+}
+
+bool TQtOutlooksDialogs::PickAnOutlook(TPickAnOutlookModel& model) {
+    return ui::PickAnOutlook(owner_, model);
+}
+
+TOutlooksDlg::TOutlooksDlg(const fs::path& programDir, const fs::path& studyDir, QWidget* owner,
+                           IOutlooksDialogs* others)
+    : QDialog(owner), owner_(profile_, this), messages_(owner_), dialogs_(owner_) {
+    setObjectName("OutlooksDlg");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    profile_.FileName = TProfile::PathIn(programDir.string(), TOutlooksModule::kIniFileName);
+    if (others == nullptr) {
+        unavailable_ = std::make_unique<TDialogsNotAvailable>(messages_);
+        others = unavailable_.get();
+    }
+    dialogsOnScreen_ = std::make_unique<TQtOutlooksDialogs>(owner_, messages_, *others);
+    module_ = std::make_unique<TOutlooksModule>(programDir, studyDir, Today(), messages_, dialogs_,
+                                                *dialogsOnScreen_);
+    module_->Busy = [](bool busy) {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    };
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MenuBar = new QMenuBar(this);
+    MenuBar->setNativeMenuBar(false);
+    layout->setMenuBar(MenuBar);
+    WindowPane = new QWidget(this);
+    WindowPane->setObjectName("WindowPane");
+    WindowPane->setAutoFillBackground(true);
+    QPalette white = WindowPane->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    WindowPane->setPalette(white);
+    WindowPane->setCursor(Qt::PointingHandCursor);
+    WindowPane->installEventFilter(this);
+    WindowPane->setMinimumSize(0, 0);
+    VertScrollBar = new QScrollBar(Qt::Vertical, this);
+    VertScrollBar->setObjectName("VertScrollBar");
+    HorzScrollBar = new QScrollBar(Qt::Horizontal, this);
+    HorzScrollBar->setObjectName("HorzScrollBar");
+    for (QScrollBar* bar : {VertScrollBar, HorzScrollBar}) {
+        bar->setSingleStep(16);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { RefreshPane(); });
+    }
+    layout->addWidget(WindowPane, 0, 0);
+    layout->addWidget(VertScrollBar, 0, 1);
+    layout->addWidget(HorzScrollBar, 1, 0);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+}
+
+TOutlooksDlg::~TOutlooksDlg() = default;
+
+void TOutlooksDlg::Open() {
+    // Display mode 0 shows the caption and the menu bar only.
+    module_->DefaultCompactHeight = MenuBar->sizeHint().height();
+    RunGuarded([this] { module_->Open(); });
+    setWindowTitle(QStr(module_->Caption()));
+    BuildMenus();
+    const TOutlooksModule::Place place = module_->StoredPlace();
+    if (place.X != kNoPlace && place.Y != kNoPlace) {
+        move(place.X, place.Y);
+    }
+    ApplyModeSize();
+    RefreshPane();
+}
+
+void TOutlooksDlg::ApplyModeSize() {
+    const TOutlooksModule::Size size = module_->ModeSize();
+    switching_ = true;
+    const bool pane = module_->DisplayMode() > 0;
+    WindowPane->setVisible(pane);
+    if (!pane) {
+        VertScrollBar->hide();
+        HorzScrollBar->hide();
+    }
+    resize(std::max(160, size.Width), std::max(MenuBar->sizeHint().height(), size.Height));
+    switching_ = false;
+}
+
+void TOutlooksDlg::BuildMenus() {
+    const auto run = [this](const OutlooksAction& action) { Run(action); };
+    actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this, run);
+    PopupMenu->clear();
+    popupActions_ = BuildModuleMenu(*PopupMenu, module_->PopupMenu(), this, run);
+}
+
+QAction* TOutlooksDlg::Action(const OutlooksAction& action) const {
+    QAction* item = FindMenuAction(actions_, action);
+    return item != nullptr ? item : FindMenuAction(popupActions_, action);
+}
+
+void TOutlooksDlg::RefreshPane() {
+    if (module_->DisplayMode() == 0) {
+        for (QLabel* l : PaneLabels) {
+            l->hide();
+        }
+        return;
+    }
+    // The scroll ranges first: the extent of the pane against its room.
+    const PaneLayout extent = module_->Pane(0, 0);
+    const int roomX = WindowPane->width();
+    const int roomY = WindowPane->height();
+    const QSignalBlocker blockX(HorzScrollBar);
+    const QSignalBlocker blockY(VertScrollBar);
+    HorzScrollBar->setRange(0, std::max(0, extent.Width - roomX));
+    HorzScrollBar->setPageStep(std::max(16, roomX));
+    HorzScrollBar->setVisible(extent.Width > roomX);
+    VertScrollBar->setRange(0, std::max(0, extent.Height - roomY));
+    VertScrollBar->setPageStep(std::max(16, roomY));
+    VertScrollBar->setVisible(extent.Height > roomY);
+
+    const PaneLayout layout = module_->Pane(HorzScrollBar->value(), VertScrollBar->value());
+    const QFont font = PaneFont(this);
+    while (PaneLabels.size() < layout.Labels.size()) {
+        auto* label = new QLabel(WindowPane);
+        label->setObjectName(QString("PaneLabel%1").arg(PaneLabels.size()));
+        label->setFont(font);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        PaneLabels.push_back(label);
+    }
+    for (std::size_t i = 0; i < PaneLabels.size(); ++i) {
+        QLabel* label = PaneLabels[i];
+        if (i >= layout.Labels.size()) {
+            label->hide();
+            continue;
+        }
+        const PaneLabelPlace& place = layout.Labels[i];
+        label->setText(DisplayText(place.Text));
+        label->setGeometry(place.Left, place.Top, place.Width, kPaneRowHeight);
+        label->show();
+    }
+}
+
+void TOutlooksDlg::Run(const OutlooksAction& action) {
+    const int modeBefore = module_->DisplayMode();
+    RunGuarded([&] { module_->Execute(action); });
+    if (action.command == OutlooksCommand::Quit) {
+        reject(); // asks first while there is unsaved information
+    }
+    setWindowTitle(QStr(module_->Caption()));
+    if (module_->DisplayMode() != modeBefore) {
+        ApplyModeSize();
+    }
+    BuildMenus();
+    RefreshPane();
+}
+
+void TOutlooksDlg::DoubleClickPane(const QPoint& at) {
+    const int row = PaneRowAt(at.y(), VertScrollBar->isVisible() ? VertScrollBar->value() : 0);
+    bool popup = false;
+    RunGuarded([&] { popup = module_->DoubleClickPane(row); });
+    BuildMenus();
+    RefreshPane();
+    if (popup) {
+        PopupMenu->popup(WindowPane->mapToGlobal(at));
+    }
+}
+
+void TOutlooksDlg::reject() {
+    bool close = false;
+    RunGuarded([&] { close = module_->CanClose(); });
+    if (close) {
+        QDialog::reject();
+    }
+}
+
+void TOutlooksDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+void TOutlooksDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    shown_ = true;
+    RefreshPane();
+}
+
+void TOutlooksDlg::ReportPlace() {
+    if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    RunGuarded([&] { module_->WindowMoved(frame.x(), frame.y()); });
+}
+
+void TOutlooksDlg::ReportSize() {
+    if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
+        return;
+    }
+    RunGuarded([&] { module_->WindowResized(width(), height()); });
+}
+
+void TOutlooksDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ReportSize();
+}
+
+void TOutlooksDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    ReportPlace();
+}
+
+bool TOutlooksDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == WindowPane) {
+        if (event->type() == QEvent::Resize) {
+            RefreshPane();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            // Queued: the command opens modal dialogs of its own.
+            QTimer::singleShot(0, this, [this, at] { DoubleClickPane(at); });
+            return true;
+        } else if (event->type() == QEvent::Wheel) {
+            QApplication::sendEvent(VertScrollBar, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool RunOutlooksModule(DialogOwner& mainOwner, const fs::path& programDir,
+                       IOutlooksDialogs* others) {
+    std::error_code ec;
+    const fs::path study = fs::current_path(ec);
+    TOutlooksDlg dlg(programDir, study, mainOwner.Window(), others);
+    const std::string key = "OutlooksSettingsDlgLoc";
+    dlg.Open();
+    const QSize size = dlg.size();
+    const QPoint stored = dlg.pos();
+    const TOutlooksModule::Place place = dlg.Module().StoredPlace();
+    mainOwner.Place(dlg, 1, key);
+    dlg.resize(size);
+    if (place.X != kNoPlace && place.Y != kNoPlace) {
+        dlg.move(stored);
+    }
+    const int result = dlg.exec();
+    mainOwner.Remember(dlg, key);
+    return result == QDialog::Accepted;
+}
+
+} // namespace tessaret::ui

@@ -1,0 +1,298 @@
+// The results of a study, checked against a recomputation straight from the
+// climate file and the weights file.
+#include "constraints/mixed_areas_file.h"
+#include "foundation/dates.h"
+#include "foundation/files.h"
+#include "modules/results/results_text.h"
+#include "modules/results/study_results.h"
+#include "modules/weights/calculate_weights.h"
+#include "support/scripted_ui.h"
+#include "support/small_study.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace tessaret {
+namespace {
+
+using testing::JanMar;
+
+// June 2007: the series of 1998 would need data of 2000, so 1998 is not usable.
+ProbStatement June2007(int code, std::int32_t lower, std::int32_t upper, std::int32_t p) {
+    ProbStatement s = JanMar(code, lower, upper, p);
+    s.StartMonth = 6;
+    s.EndDay = 30;
+    s.EndMonth = 6;
+    s.YearOffset = 7;
+    return s;
+}
+
+const std::vector<ProbStatement> kStatements = {JanMar(3, 0, 333, 250), JanMar(14, 667, 1000, 400),
+                                                June2007(2, 333, 667, 300)};
+
+// A one-area study (daily data 1950..1999, years 1950..1998 selected) after
+// "Calculate Weights" by method 2.
+struct CalculatedStudy {
+    testing::TempDir dir;
+    explicit CalculatedStudy(bool keepDefinition) {
+        testing::WriteSmallClimate(dir, "ABC");
+        testing::WriteSmallSettings(dir, {"ABC"});
+        testing::WriteSmallAreaInfo(dir, "ABC", kStatements);
+        WriteMixedAreas(dir.path(), {"ABC"});
+        testing::ScriptedMessageBox box;
+        WeightsStudy study;
+        EXPECT_TRUE(LoadWeightsStudy(dir.path(), study, box));
+        CalculationSettings settings;
+        SetMethod(settings, 2);
+        settings.KeepDefinition = keepDefinition;
+        SavedPriorityOrder order;
+        const CalculationOutcome out = CalculateWeights(dir.path(), study, settings, order, box);
+        EXPECT_TRUE(out.EngineRun);
+        EXPECT_EQ(out.Result.code, WeightsRunCode::Computed);
+    }
+};
+
+// ---- The independent recomputation -------------------------------------
+
+// Weights by year as the weights file lists them, read by column.
+std::map<int, double> WeightsByYear(const testing::TempDir& dir) {
+    std::map<int, double> out;
+    const std::vector<std::string> lines = SplitLines(dir.Read("VEZOZUVA.$$$"));
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        out[std::stoi(lines[i].substr(0, 6))] = std::stod(lines[i].substr(6));
+    }
+    return out;
+}
+
+// Mean of one variable over days d1..d2 of the small climate file (1 January
+// 1950 is record 2).
+double PeriodMean(const std::string& bytes, std::int32_t d1, std::int32_t d2, int variable) {
+    const std::int32_t first = TDate::Of(1, 1, 1950);
+    double sum = 0;
+    for (std::int32_t d = d1; d <= d2; ++d) {
+        const std::size_t at =
+            static_cast<std::size_t>(d - first + 2) * 4 + static_cast<std::size_t>(variable) * 2;
+        const auto lo = static_cast<unsigned char>(bytes[at]);
+        const auto hi = static_cast<unsigned char>(bytes[at + 1]);
+        sum += static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+    }
+    return sum / (d2 - d1 + 1);
+}
+
+// The q-quantile of 30 reference values where q is a multiple of 1/30 within
+// half a unit of the third decimal: an order statistic.
+double OrderStatistic(std::vector<double> values, std::int32_t fixedQ) {
+    std::sort(values.begin(), values.end());
+    const auto k = static_cast<std::size_t>(std::lround(fixedQ / 1000.0 * 30));
+    return values[k - 1];
+}
+
+struct Expected {
+    double climatological = 0;
+    double achieved = 0;
+};
+
+Expected Recompute(const testing::TempDir& dir, const ProbStatement& s) {
+    const std::string bytes = dir.Read("CLIMATE.ABC");
+    const int variable = s.Code >= 11 ? 1 : 0;
+    const int year = 2000 + s.YearOffset;
+    const std::int32_t start = TDate::Of(s.StartDay, s.StartMonth, year);
+    const std::int32_t end = TDate::Of(s.EndDay, s.EndMonth, year);
+    std::vector<double> reference;
+    for (int r = 1961; r <= 1990; ++r) {
+        const std::int32_t rs = TDate::Of(s.StartDay, s.StartMonth, r);
+        reference.push_back(PeriodMean(bytes, rs, rs + (end - start), variable));
+    }
+    const double lower =
+        s.LowerQuantProb == 0 ? -1e300 : OrderStatistic(reference, s.LowerQuantProb);
+    const double upper =
+        s.UpperQuantProb == 1000 ? 1e300 : OrderStatistic(reference, s.UpperQuantProb);
+    const std::int32_t forecastStart = TDate::Of(1, 1, 2005);
+    double all = 0;
+    double in = 0;
+    double count = 0;
+    double countIn = 0;
+    for (const auto& [y, w] : WeightsByYear(dir)) {
+        if (w < -9) {
+            continue; // not usable
+        }
+        const std::int32_t shift = TDate::Of(1, 1, y) - forecastStart;
+        const double x = PeriodMean(bytes, start + shift, end + shift, variable);
+        all += w;
+        count += 1;
+        if (lower < x && x <= upper) {
+            in += w;
+            countIn += 1;
+        }
+    }
+    return {countIn / count, in / all};
+}
+
+// The definition file as the engine reads it, made from the readable twin: the
+// method line takes the place of the twin's method and count lines.
+void TurnTwinIntoDefinitionFile(const testing::TempDir& dir) {
+    std::vector<std::string> lines = SplitLines(dir.Read("ClimOtlk.$$$"));
+    ASSERT_EQ(lines[2].rfind("Optimization method used: ", 0), 0u);
+    lines[2] = "  3 2  0 : no. constraints, method to use, no. distributions";
+    lines.erase(lines.begin() + 3);
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    dir.Write("ClimOtlk.$$$", text);
+}
+
+TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
+    enum { Twin, DefinitionFile, None };
+    for (const int definition : {Twin, DefinitionFile, None}) {
+        SCOPED_TRACE(definition);
+        const bool keep = definition != None;
+        CalculatedStudy s(keep);
+        if (definition == DefinitionFile) {
+            TurnTwinIntoDefinitionFile(s.dir);
+        }
+        const StudyResults r = ReadStudyResults(s.dir.path());
+        ASSERT_EQ(r.Constraints.size(), kStatements.size());
+        for (std::size_t k = 0; k < kStatements.size(); ++k) {
+            const ConstraintResult& c = r.Constraints[k];
+            SCOPED_TRACE(c.Text);
+            const Expected e = Recompute(s.dir, kStatements[k]);
+            ASSERT_TRUE(c.Achieved && c.Climatological) << c.Problem;
+            EXPECT_NEAR(*c.Climatological, e.climatological, 1e-9);
+            EXPECT_NEAR(*c.Achieved, e.achieved, 1e-9);
+            EXPECT_DOUBLE_EQ(c.Stated, kStatements[k].Probability / 1000.0);
+            EXPECT_TRUE(c.Used);
+            // Equality rows of a feasible least-squares run are met.
+            if (c.Relation == "=") {
+                EXPECT_NEAR(*c.Achieved, c.Stated, 1e-5);
+            }
+        }
+        EXPECT_EQ(r.Constraints[1].Relation, ">=");
+        EXPECT_EQ(r.Constraints[0].Equation, "P[T01Jan05-31Mar<t333]=");
+        EXPECT_EQ(r.Method == 2, keep);
+        EXPECT_EQ(r.Notes.empty(), keep);
+
+        // Years: 1950..1997 usable, 1998 without June 2000, 1999 not selected.
+        ASSERT_EQ(r.Years.size(), 50u);
+        EXPECT_EQ(r.UsableCount, 48);
+        EXPECT_EQ(r.Years[48].State, YearState::Unusable);
+        EXPECT_EQ(r.Years[49].State, YearState::Unselected);
+        EXPECT_NEAR(r.SumOfWeights, 48, 1e-4);
+
+        // One distribution per period and variable; the weighted one ends at
+        // 1 like the unweighted one.
+        EXPECT_GE(r.Constraints[0].Cdf, 0);
+        EXPECT_GE(r.Constraints[1].Cdf, 0);
+        EXPECT_NE(r.Constraints[0].Cdf, r.Constraints[1].Cdf); // T and P of one period
+        EXPECT_EQ(r.Cdfs.size(), 3u);
+        for (const SampleCdf& cdf : r.Cdfs) {
+            ASSERT_FALSE(cdf.Points.empty());
+            EXPECT_NEAR(cdf.Points.back().Weighted, 1.0, 1e-12);
+            EXPECT_DOUBLE_EQ(cdf.Points.back().Unweighted, 1.0);
+        }
+        EXPECT_EQ(r.Cdfs[static_cast<std::size_t>(r.Constraints[0].Cdf)].Title(),
+                  "ABC T 01Jan2005-31Mar2005");
+    }
+}
+
+// A weights file written by hand, for the counts and the objective.
+struct HandMadeStudy {
+    testing::TempDir dir;
+    explicit HandMadeStudy(const std::string& heading, const std::vector<std::string>& years) {
+        testing::WriteSmallSettings(dir, {"ABC"}, false);
+        SimulateFileContents s;
+        ReadSimulateFile(dir.path(), s);
+        s.SelectedYears.clear();
+        s.NoFrcstsPssbl = 5;
+        std::string text = heading + "\r\n  Year /using met. otlk prob. constr:\r\n";
+        for (const std::string& line : years) {
+            s.SelectedYears.push_back(static_cast<std::int16_t>(std::stoi(line.substr(0, 6))));
+            text += line + "\r\n";
+        }
+        WriteSimulateFileContents(dir.path(), s);
+        dir.Write("VEZOZUVA.$$$", text);
+    }
+};
+
+TEST(StudyResults, EffectiveSizeOfHandMadeWeights) {
+    struct Case {
+        std::vector<double> weights;
+        double size;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{1, 1, 1, 1}, 4}, {{4, 0, 0, 0}, 1}, {{2, 2, 0, 0}, 2}, {{3, 1}, 1.6}, {{}, 0}}) {
+        EXPECT_NEAR(EffectiveEnsembleSize(c.weights), c.size, 1e-12);
+    }
+    // A weight of 100 or more touches its year; an unusable year counts nowhere.
+    HandMadeStudy s(
+        "Climate Tessaret (3, Sum(w):  3.000000, Sum(w2):  5.000000, Minimum)",
+        {"  1950  2.000000", "  1951 -9.999999", "  1952  0.500000", "  1953100.000000"});
+    const StudyResults r = ReadStudyResults(s.dir.path());
+    EXPECT_EQ(r.UsableCount, 3);
+    EXPECT_NEAR(r.EffectiveSize, 102.5 * 102.5 / 10004.25, 1e-12);
+    EXPECT_EQ(r.Years[1].State, YearState::Unusable);
+    EXPECT_EQ(r.Years[4].State, YearState::Unselected);
+    EXPECT_EQ(WeightsCsv(r), "year,weight,usable\n1950,2.000000,1\n1951,,0\n1952,0.500000,1\n"
+                             "1953,100.000000,1\n1954,,0\n");
+}
+
+TEST(StudyResults, LinearProgrammingObjectiveFromTheEquationFile) {
+    HandMadeStudy s("Climate Tessaret (1, 1)", {"  1950  3.000000", "  1951  0.000000",
+                                                "  1952  1.000000", "  1953  0.000000"});
+    s.dir.Write("EQUATION.$$$", " 0 1010        (objective function)\r\n 1 1111     4.000\r\n");
+    const StudyResults r = ReadStudyResults(s.dir.path());
+    ASSERT_TRUE(r.Objective);
+    EXPECT_DOUBLE_EQ(r.Objective->Climatological, 0.5);
+    EXPECT_DOUBLE_EQ(r.Objective->Achieved, 1.0);
+    EXPECT_TRUE(r.LinearProgramming);
+}
+
+TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(const testing::TempDir&)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no weights file",
+         [](const testing::TempDir& d) { testing::WriteSmallSettings(d, {"ABC"}); },
+         "No weights file VEZOZUVA.$$$ in"},
+        {"no settings",
+         [](const testing::TempDir& d) {
+             d.Write("VEZOZUVA.$$$", "Climate Tessaret (1, 1)\r\n  Year /using met. otlk prob. "
+                                     "constr:\r\n  1950  1.000000\r\n");
+         },
+         "No readable SIMULATE.$$$"},
+        {"settings changed since",
+         [](const testing::TempDir& d) {
+             testing::WriteSmallSettings(d, {"ABC"});
+             d.Write("VEZOZUVA.$$$", "Climate Tessaret (1, 1)\r\n  Year /using met. otlk prob. "
+                                     "constr:\r\n  1950  1.000000\r\n");
+         },
+         "name different years"},
+        {"damaged weights file",
+         [](const testing::TempDir& d) {
+             testing::WriteSmallSettings(d, {"ABC"});
+             d.Write("VEZOZUVA.$$$", "Climate Tessaret (1, 1)\r\n  Year /using met. otlk prob. "
+                                     "constr: ABC01+\r\n  1950  1.0x0000\r\n");
+         },
+         "line 3: no year and weight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        c.make(dir);
+        try {
+            ReadStudyResults(dir.path());
+            ADD_FAILURE() << "no error";
+        } catch (const EResultsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace tessaret
