@@ -54,7 +54,8 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
               std::string::npos);
 
     // Linear programming reports its objective event.
-    ASSERT_EQ(RunCli(work, "calculate --method 3 --dir " + Quoted(study.path())).status, 7);
+    // Averaged optima (result code 7) still wrote the weights: status 0.
+    ASSERT_EQ(RunCli(work, "calculate --method 3 --dir " + Quoted(study.path())).status, 0);
     r = RunCli(work, "report --dir " + Quoted(study.path()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Objective event"), std::string::npos) << r.out;
