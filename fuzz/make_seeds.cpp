@@ -27,7 +27,6 @@ void WriteSeedWeightsFilesInto(const std::filesystem::path& dir);
 namespace {
 
 using namespace tessaret;
-namespace fz = tessaret::fuzz;
 namespace seed = tessaret::testing;
 namespace fs = std::filesystem;
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -21,6 +20,10 @@ namespace {
 constexpr std::size_t kMaxListedFiles = 100;
 constexpr const char* kInformationKey = "InformationDlgLoc";
 constexpr const char* kErrorKey = "InternalErrorMessageDlgLoc";
+// The largest text file the conversion reads: lines as the tool writes them
+// are 14 characters (70 on the first day), so this holds thousands of years
+// of daily lines; anything larger is not a climate record.
+constexpr std::uintmax_t kClimateTextLimit = std::uintmax_t{64} << 20;
 
 std::int16_t LittleEndian16(const unsigned char* p) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
@@ -54,11 +57,25 @@ std::int16_t Low16(std::int64_t v) {
         static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu));
 }
 
-void ShowReadError(std::string_view inputName, IMessageBox& messages) {
-    messages.Show(kErrorKey, "File I/O Error",
-                  "Read error occurred on file " + std::string(inputName) +
-                      "!\rConversion aborted.",
-                  Symbol::StopHand, Buttons::OK);
+// The conversion's error box; `detail` says what went wrong where (the file
+// and line of bad input, or the system's reason).
+void ShowIoError(std::string_view verb, std::string_view fileName, std::string_view detail,
+                 IMessageBox& messages) {
+    std::string text = std::string(verb) + " error occurred on file " + std::string(fileName) + "!";
+    if (!detail.empty()) {
+        text += "\r" + std::string(detail) + ".";
+    }
+    messages.Show(kErrorKey, "File I/O Error", text + "\rConversion aborted.", Symbol::StopHand,
+                  Buttons::OK);
+}
+
+void ShowReadError(std::string_view inputName, std::string_view detail, IMessageBox& messages) {
+    ShowIoError("Read", inputName, detail, messages);
+}
+
+void ShowWriteError(std::string_view outputName, std::string_view reason, IMessageBox& messages) {
+    ShowIoError("Write", outputName, std::string(outputName) + ": " + std::string(reason),
+                messages);
 }
 
 } // namespace
@@ -90,12 +107,12 @@ std::vector<std::string> ListClimateAreas(const std::filesystem::path& dir) {
 
 bool ReadClimateHeader(const std::filesystem::path& dir, std::string_view area, TDate& first,
                        TDate& last) {
-    auto file =
-        TClimateFile::Open(StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)));
-    if (!file) {
-        return false;
-    }
     try {
+        const auto file = TClimateFile::Open(
+            StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)));
+        if (!file) {
+            return false;
+        }
         const std::int32_t f = file->HeaderDay(0);
         const std::int32_t l = file->HeaderDay(1);
         first.DayNumber = f;
@@ -107,19 +124,11 @@ bool ReadClimateHeader(const std::filesystem::path& dir, std::string_view area, 
 }
 
 std::optional<TClimateFile> TClimateFile::Open(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+    if (!file) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    return TClimateFile(path, static_cast<std::int64_t>(size));
+    return TClimateFile(path, static_cast<std::int64_t>(file->Size()));
 }
 
 ClimateValues TClimateFile::Record(std::int64_t n) const {
@@ -127,12 +136,11 @@ ClimateValues TClimateFile::Record(std::int64_t n) const {
         throw EFileError(fmt::format("{}: record {} lies past the end of the file ({} records)",
                                      path_.filename().string(), n, RecordCount()));
     }
-    std::ifstream in(path_, std::ios::binary);
-    char bytes[4];
-    if (!in.seekg(n * 4) || !in.read(bytes, 4)) {
+    const std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path_);
+    if (!file) {
         throw EFileError(fmt::format("{}: cannot read record {}", path_.filename().string(), n));
     }
-    return DecodeRecord(bytes);
+    return DecodeRecord(file->ReadAt(static_cast<std::uintmax_t>(n) * 4, 4).data());
 }
 
 std::int32_t TClimateFile::HeaderDay(int record) const {
@@ -154,33 +162,42 @@ TClimateSeries TClimateSeries::Load(const std::filesystem::path& dir, std::strin
 
 TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
     const std::string label = path.filename().string();
-    const auto bytes = ReadWholeFile(path);
-    if (!bytes) {
+    const std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+    if (!file) {
         throw EFileError(fmt::format("Cannot read {}", path.string()),
                          std::filesystem::exists(path) ? FileFault::Malformed : FileFault::Missing);
     }
-    if (bytes->size() < 8) {
+    if (file->Size() < 8) {
         throw EFileError(fmt::format("{}: the file is shorter than its two header records", label));
     }
+    const std::string header = file->ReadAt(0, 8);
     TClimateSeries s;
     s.label_ = label;
-    s.first_ = HeaderRecordDay(DecodeRecord(bytes->data()));
-    s.last_ = HeaderRecordDay(DecodeRecord(bytes->data() + 4));
+    s.first_ = HeaderRecordDay(DecodeRecord(header.data()));
+    s.last_ = HeaderRecordDay(DecodeRecord(header.data() + 4));
     if (s.first_ <= 0 || s.last_ <= 0) {
         throw EFileError(fmt::format("{}: the header holds no valid first and last day", label));
     }
+    // The header says how much of the file there is to read; whatever lies
+    // beyond its last day is never read.
     const std::int64_t days =
         std::max<std::int64_t>(0, static_cast<std::int64_t>(s.last_) - s.first_ + 1);
-    const std::int64_t records = static_cast<std::int64_t>(bytes->size() / 4) - 2;
+    const std::int64_t records = static_cast<std::int64_t>(file->Size() / 4) - 2;
     if (records < days) {
         throw EFileError(
             fmt::format("{}: the file is shorter than its header promises ({} days from {} to {}, "
                         "{} in the file)",
                         label, days, DateText(TDate{s.first_}), DateText(TDate{s.last_}), records));
     }
-    s.days_.reserve(static_cast<std::size_t>(days));
+    const std::string bytes = file->ReadAt(8, static_cast<std::size_t>(days) * 4);
+    try {
+        s.days_.reserve(static_cast<std::size_t>(days));
+    } catch (const std::bad_alloc&) {
+        throw EFileError(
+            fmt::format("Cannot read {}: not enough memory for {} days", path.string(), days));
+    }
     for (std::int64_t i = 0; i < days; ++i) {
-        s.days_.push_back(DecodeRecord(bytes->data() + 8 + 4 * i));
+        s.days_.push_back(DecodeRecord(bytes.data() + 4 * i));
     }
     return s;
 }
@@ -229,15 +246,15 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
     if (!inPath) {
         return false;
     }
-    const auto content = ReadWholeFile(*inPath);
-    if (!content) {
-        return false;
-    }
-    const auto outPath = StudyFile(dir, outName);
+    // The climate file is written only once the whole text has been read: a
+    // bad line leaves an existing climate file as it was.
     std::string out;
-    bool ok = true;
     try {
-        TextReader reader(std::string(textName), *content);
+        std::optional<std::string> content = ReadWholeFile(*inPath, kClimateTextLimit);
+        if (!content) {
+            return false;
+        }
+        TextReader reader(std::string(textName), std::move(*content));
         std::int32_t days[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const std::int32_t day = reader.ReadInt();
@@ -251,24 +268,26 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
             AppendRecord(out, static_cast<std::int16_t>(days[k] - TDate::Of(1, 1, year) + 1),
                          static_cast<std::int16_t>(year));
         }
+        out.reserve(out.size() + 4 * static_cast<std::size_t>(std::max(0, days[1] - days[0] + 1)));
         for (std::int64_t d = days[0]; d <= days[1]; ++d) {
             const std::int64_t t = reader.ReadInt64();
             const std::int64_t p = reader.ReadInt64();
             reader.SkipLine();
             AppendRecord(out, Low16(t), Low16(p));
         }
-    } catch (const EFileError&) {
-        ok = false;
+    } catch (const EFileError& e) {
+        ShowReadError(textName, e.what(), messages);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowReadError(textName, "not enough memory to convert it", messages);
+        return false;
     }
-    // A failed conversion leaves in the climate file what was converted before
-    // the error, as the tool always has.
-    if (!WriteFileAtomically(outPath, out)) {
-        ok = false;
+    std::string problem;
+    if (!WriteFileAtomically(StudyFile(dir, outName), out, &problem)) {
+        ShowWriteError(outName, problem, messages);
+        return false;
     }
-    if (!ok) {
-        ShowReadError(textName, messages);
-    }
-    return ok;
+    return true;
 }
 
 bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
@@ -283,8 +302,12 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
     if (!inPath) {
         return false;
     }
-    const auto file = TClimateFile::Open(*inPath);
-    if (!file) {
+    try {
+        if (!TClimateFile::Open(*inPath)) {
+            return false;
+        }
+    } catch (const EFileError& e) {
+        ShowReadError(climateName, e.what(), messages);
         return false;
     }
     if (StudyFileExists(dir, outName)) {
@@ -313,11 +336,18 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
             }
             text.Line(line);
         }
-        // Nothing is written before the whole file has been read, so a failed
-        // conversion leaves no half text file behind.
-        WriteFileAtomicallyOrThrow(StudyFile(dir, outName), text.Content());
-    } catch (const EFileError&) {
-        ShowReadError(climateName, messages);
+    } catch (const EFileError& e) {
+        ShowReadError(climateName, e.what(), messages);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowReadError(climateName, "not enough memory to convert it", messages);
+        return false;
+    }
+    // Nothing is written before the whole file has been read, so a failed
+    // conversion leaves no half text file behind.
+    std::string problem;
+    if (!WriteFileAtomically(StudyFile(dir, outName), text.Content(), &problem)) {
+        ShowWriteError(outName, problem, messages);
         return false;
     }
     return true;

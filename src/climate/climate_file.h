@@ -68,8 +68,9 @@ bool ReadClimateHeader(const std::filesystem::path& dir, std::string_view area, 
 // One climate file opened for direct access by record.
 class TClimateFile {
 public:
-    // nullopt when the file cannot be opened. The header is not checked here.
-    // Each read opens the file afresh, so the object holds no open handle.
+    // nullopt when the file cannot be opened; EFileError naming it when it is
+    // not a regular file. The header is not checked here. Each read opens the
+    // file afresh, so the object holds no open handle.
     static std::optional<TClimateFile> Open(const std::filesystem::path& path);
 
     const std::filesystem::path& Path() const { return path_; }
@@ -129,14 +130,15 @@ void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, s
 
 // ASCIDATA.<ext> -> CLIMATE.<ext> in dir; `textName` is the input's name,
 // e.g. "ASCIDATA.DUB". False without a message when the name has no point or
-// the input cannot be opened; a read error shows "File I/O Error" and leaves
-// what was converted up to the error in the climate file.
+// the input cannot be opened. A read error (naming the file and line) or a
+// write error (naming the climate file and the system's reason) shows
+// "File I/O Error"; the climate file is then left as it was.
 bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
                           IMessageBox& messages);
 
 // CLIMATE.<ext> -> ASCIDATA.<ext> in dir. Refuses ("File Exists") to replace
-// an existing text file; a read error shows "File I/O Error" and writes no
-// text file.
+// an existing text file; a read or write error shows "File I/O Error" and
+// leaves no text file.
 bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
                           IMessageBox& messages);
 

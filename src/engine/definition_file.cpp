@@ -213,19 +213,33 @@ void WriteDefinitionFiles(const std::filesystem::path& dir, const DefinitionInpu
 
 namespace {
 
-// A field of a constraint line read by column from the end of the line.
-[[noreturn]] void FailAt(int fileLine, const std::string& what) {
-    throw EFileError(fmt::format("CLIMOTLK.$$$, line {}: {}", fileLine, what));
+[[noreturn]] void FailAt(const std::string& label, int fileLine, const std::string& what) {
+    throw EFileError(fmt::format("{}, line {}: {}", label, fileLine, what));
 }
 
-int FieldFromEnd(int fileLine, const std::string& line, std::size_t fromEnd, const char* what) {
+// A field of a constraint line read by column from the end of the line.
+int FieldFromEnd(const std::string& label, int fileLine, const std::string& line,
+                 std::size_t fromEnd, const char* what) {
     const std::size_t first = line.size() - fromEnd;
     int error = 0;
     const int value = ValSmallint(Columns(line, first, first + 2), error);
     if (error != 0) {
-        FailAt(fileLine, std::string("malformed ") + what);
+        FailAt(label, fileLine, std::string("malformed ") + what);
     }
     return value;
+}
+
+// A statement or event line that does not parse (a number out of range, not
+// a number at all, too many digits) is an error of the file at that line:
+// the parser's own message alone would not say where it is.
+template <typename Parse> auto ParsedAt(const std::string& label, int fileLine, Parse parse) {
+    try {
+        return parse();
+    } catch (const EFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        FailAt(label, fileLine, e.what());
+    }
 }
 
 int ReadCount(TextReader& reader, int low, int high, const char* what) {
@@ -243,10 +257,12 @@ std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& di
     if (!ReadSimulateFile(dir, f.Settings)) {
         return std::nullopt;
     }
-    const auto content = ReadWholeFile(StudyFile(dir, "CLIMOTLK.$$$"));
+    const std::filesystem::path path = StudyFile(dir, "CLIMOTLK.$$$");
+    const auto content = ReadWholeFile(path);
     if (!content) {
         return std::nullopt;
     }
+    const std::string label = path.filename().string();
     f.Window.ForecastStart = f.Settings.ForecastStart.DayNumber;
     f.Window.HistStartDay = f.Settings.HistStartDay;
     f.Window.HistStartMonth = f.Settings.HistStartMonth;
@@ -259,7 +275,7 @@ std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& di
         }
     }
 
-    TextReader reader("CLIMOTLK.$$$", *content);
+    TextReader reader(label, *content);
     const int areaCount = ReadCount(reader, 0, 32767, "number of areas");
     reader.SkipLine();
     for (int a = 0; a < areaCount; ++a) {
@@ -281,22 +297,23 @@ std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& di
         const int fileLine = reader.LineNumber();
         const std::string line = reader.ReadLine().substr(0, kStatementLineLength);
         if (line.size() < 15) {
-            FailAt(fileLine, "constraint line too short");
+            FailAt(label, fileLine, "constraint line too short");
         }
         const std::size_t length = line.size();
         DefinitionConstraint c;
         c.Defined = true;
         c.Line = k;
-        c.AreaNumber = FieldFromEnd(fileLine, line, 14, "area number");
-        c.AreaSlot = FieldFromEnd(fileLine, line, 11, "area slot");
-        c.DistributionCode = FieldFromEnd(fileLine, line, 8, "distribution code");
-        sizeOfLine.push_back(FieldFromEnd(fileLine, line, 5, "group size"));
-        memberOfLine.push_back(FieldFromEnd(fileLine, line, 2, "group member"));
+        c.AreaNumber = FieldFromEnd(label, fileLine, line, 14, "area number");
+        c.AreaSlot = FieldFromEnd(label, fileLine, line, 11, "area slot");
+        c.DistributionCode = FieldFromEnd(label, fileLine, line, 8, "distribution code");
+        sizeOfLine.push_back(FieldFromEnd(label, fileLine, line, 5, "group size"));
+        memberOfLine.push_back(FieldFromEnd(label, fileLine, line, 2, "group member"));
         memberLine.push_back(fileLine);
-        const ParsedStatementLine parsed =
-            ParseStatementLine(std::string_view(line).substr(0, length - 9));
+        const ParsedStatementLine parsed = ParsedAt(label, fileLine, [&] {
+            return ParseStatementLine(std::string_view(line).substr(0, length - 9));
+        });
         c.Statement = parsed.Statement;
-        const auto fail = [&](const std::string& what) { FailAt(fileLine, what); };
+        const auto fail = [&](const std::string& what) { FailAt(label, fileLine, what); };
         if (parsed.Position < 1 || parsed.Position > kDefinitionSlots) {
             fail(fmt::format("constraint slot {} outside 1..100", parsed.Position));
         }
@@ -322,15 +339,14 @@ std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& di
     for (int g = 0; g < f.GroupCount; ++g) {
         const int size = sizeOfLine[static_cast<std::size_t>(g)];
         if (size < 1 || size > 3) {
-            FailAt(memberLine[static_cast<std::size_t>(g)],
+            FailAt(label, memberLine[static_cast<std::size_t>(g)],
                    fmt::format("distribution group of {} members", size));
         }
         f.GroupSizes.push_back(size);
         members += size;
     }
     if (members > f.ConstraintCount) {
-        throw EFileError(fmt::format("CLIMOTLK.$$$: {} distribution group members for {} "
-                                     "constraints",
+        throw EFileError(fmt::format("{}: {} distribution group members for {} constraints", label,
                                      members, f.ConstraintCount));
     }
     for (int m = 0; m < members; ++m) {
@@ -338,7 +354,7 @@ std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& di
         if (slot < 1 || slot > kDefinitionSlots ||
             !f.BySlot[static_cast<std::size_t>(slot)].Defined ||
             std::count(f.GroupMembers.begin(), f.GroupMembers.end(), slot) != 0) {
-            FailAt(memberLine[static_cast<std::size_t>(m)],
+            FailAt(label, memberLine[static_cast<std::size_t>(m)],
                    fmt::format("group member {} is not a constraint of the file", slot));
         }
         f.GroupMembers.push_back(slot);
@@ -348,14 +364,15 @@ std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& di
         const int fileLine = reader.LineNumber();
         const std::string line = reader.ReadLine().substr(0, kStatementLineLength);
         if (line.size() < 4) {
-            FailAt(fileLine, "event line too short");
+            FailAt(label, fileLine, "event line too short");
         }
         int error = 0;
         const int area = ValSmallint(std::string_view(line).substr(line.size() - 3), error);
         if (error != 0 || area < 0 || area > areaCount) {
-            FailAt(fileLine, fmt::format("event area number outside 0..{}", areaCount));
+            FailAt(label, fileLine, fmt::format("event area number outside 0..{}", areaCount));
         }
-        f.Events[static_cast<std::size_t>(i)] = ParseEventLine(line).Record;
+        f.Events[static_cast<std::size_t>(i)] =
+            ParsedAt(label, fileLine, [&] { return ParseEventLine(line).Record; });
         f.EventAreas[static_cast<std::size_t>(i)] = area;
     }
     return f;

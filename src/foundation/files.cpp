@@ -1,12 +1,15 @@
 #include "foundation/files.h"
 
+#include "foundation/descriptor.h"
 #include "foundation/numbers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace tessaret {
@@ -128,50 +131,188 @@ std::vector<std::string> ListMatching(const fs::path& dir, std::string_view patt
     return names;
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view content) {
+namespace {
+
+// A file that has no write permission for anyone, or none for this process,
+// was made read-only by its owner: it is not replaced behind their back (a
+// rename would replace it, since renaming needs only the directory).
+bool IsReadOnly(const fs::path& path, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+bool Fail(std::string* problem, std::string reason) {
+    if (problem != nullptr) {
+        *problem = std::move(reason);
+    }
+    return false;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* problem) {
     const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::random_device rd;
-    const fs::path tmp = dir / fmt::format(".{}.{:08x}.tmp", path.filename().string(), rd());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && IsReadOnly(path, old)) {
+        return Fail(problem, "the file is read-only");
+    }
+    const fs::path tmp = dir / TemporaryNameFor(path.filename().string());
+    Descriptor out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (out.Get() < 0) {
+        return Fail(problem, SystemReason(errno));
+    }
+    auto discard = [&](int error) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return Fail(problem, SystemReason(error));
+    };
+    if (replacing) {
+        // Owner and group first: changing them may clear mode bits. Only
+        // what this process may change is kept; the rest is the default.
+        [[maybe_unused]] const int owned =
+            ::fchown(out.Get(), old.st_uid, old.st_gid) == 0 ||
+            ::fchown(out.Get(), static_cast<uid_t>(-1), old.st_gid) == 0;
+        if (::fchmod(out.Get(), old.st_mode & 07777) != 0) {
+            return discard(errno);
         }
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
+    if (!WriteAll(out.Get(), content) || ::fsync(out.Get()) != 0 || !out.Close()) {
+        return discard(errno);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        return discard(errno);
+    }
+    // The rename itself reaches the disk only with the directory.
+    Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.Get() >= 0) {
+        ::fsync(d.Get());
     }
     return true;
 }
 
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content) {
-    if (!WriteFileAtomically(path, content)) {
-        throw EFileError(fmt::format("Cannot write {}", path.string()), FileFault::Unwritable);
+    std::string problem;
+    if (!WriteFileAtomically(path, content, &problem)) {
+        throw EFileError(fmt::format("Cannot write {}: {}", path.string(), problem),
+                         FileFault::Unwritable);
     }
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+std::string TemporaryNameFor(std::string_view name) {
+    std::random_device rd;
+    return fmt::format(".{}.{:08x}.tmp", name, rd());
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+    // ".<name>.<8 hex digits>.tmp" with a name of at least one character.
+    constexpr std::size_t kTail = 1 + 8 + 4; // ".xxxxxxxx.tmp"
+    if (name.size() < 1 + 1 + kTail || name.front() != '.' || !name.ends_with(".tmp")) {
+        return false;
+    }
+    const std::string_view tail = name.substr(name.size() - kTail);
+    if (tail.front() != '.') {
+        return false;
+    }
+    return std::all_of(tail.begin() + 1, tail.begin() + 9,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int RemoveStaleTemporaryFiles(const fs::path& dir, fs::file_time_type before) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::error_code e2;
+        if (!IsTemporaryFileName(entry.path().filename().string()) || !entry.is_regular_file(e2) ||
+            entry.is_symlink(e2)) {
+            continue;
+        }
+        const auto changed = fs::last_write_time(entry.path(), e2);
+        if (!e2 && changed < before && fs::remove(entry.path(), e2)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+std::optional<ReadOnlyFile> ReadOnlyFile::Open(const fs::path& path) {
+    // Opening a FIFO for reading blocks until a writer appears; without
+    // blocking it opens at once, and the check below refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
+    ReadOnlyFile file(fd, path, 0);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
         return std::nullopt;
     }
-    return std::move(ss).str();
+    if (!S_ISREG(st.st_mode)) {
+        throw EFileError(fmt::format("Cannot read {}: it is not a regular file", path.string()));
+    }
+    file.size_ = static_cast<std::uintmax_t>(st.st_size);
+    return file;
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), size_(other.size_) {}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::string ReadOnlyFile::ReadAt(std::uintmax_t offset, std::size_t count) const {
+    std::string bytes;
+    try {
+        bytes.resize(count);
+    } catch (const std::bad_alloc&) {
+        throw EFileError(
+            fmt::format("Cannot read {}: not enough memory for {} bytes", path_.string(), count));
+    }
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw EFileError(
+                fmt::format("Cannot read {}: {}", path_.string(), SystemReason(errno)));
+        }
+        if (n == 0) {
+            throw EFileError(fmt::format("Cannot read {}: the file ends after {} bytes",
+                                         path_.string(), offset + done));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::uintmax_t limit) {
+    const std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    if (file->Size() > limit) {
+        throw EFileError(fmt::format("Cannot read {}: {} bytes is more than such a file can hold "
+                                     "({} bytes at most)",
+                                     path.string(), file->Size(), limit));
+    }
+    return file->ReadAt(0, static_cast<std::size_t>(file->Size()));
 }
 
 CrlfText& CrlfText::Line(std::string_view s) {
@@ -203,16 +344,31 @@ std::vector<std::string> SplitLines(std::string_view content) {
     return lines;
 }
 
-TextReader::TextReader(std::string fileLabel, std::string_view content)
-    : label_(std::move(fileLabel)), lines_(SplitLines(content)) {}
+TextReader::TextReader(std::string fileLabel, std::string content)
+    : label_(std::move(fileLabel)), content_(std::move(content)) {
+    // The same lines as SplitLines gives, kept as places in the content.
+    std::size_t start = 0;
+    while (start < content_.size()) {
+        std::size_t end = content_.find('\n', start);
+        if (end == std::string::npos) {
+            end = content_.size();
+        }
+        std::size_t length = end - start;
+        if (length > 0 && content_[start + length - 1] == '\r') {
+            --length;
+        }
+        lines_.emplace_back(start, length);
+        start = end + 1;
+    }
+}
 
-TextReader TextReader::FromFile(const fs::path& path) {
-    auto content = ReadWholeFile(path);
+TextReader TextReader::FromFile(const fs::path& path, std::uintmax_t limit) {
+    auto content = ReadWholeFile(path, limit);
     if (!content) {
         throw EFileError(fmt::format("Cannot read {}", path.string()),
                          fs::exists(path) ? FileFault::Malformed : FileFault::Missing);
     }
-    return TextReader(path.filename().string(), *content);
+    return TextReader(path.filename().string(), std::move(*content));
 }
 
 bool TextReader::AtEnd() const {
@@ -221,7 +377,7 @@ bool TextReader::AtEnd() const {
 
 bool TextReader::AtEndOfNumbers() {
     while (line_ < lines_.size()) {
-        const std::string& l = lines_[line_];
+        const std::string_view l = Line(line_);
         while (col_ < l.size() && (l[col_] == ' ' || l[col_] == '\t')) {
             ++col_;
         }
@@ -243,8 +399,8 @@ std::string TextReader::ReadLine() {
     if (AtEnd()) {
         Fail("unexpected end of file");
     }
-    const std::string& l = lines_[line_];
-    std::string rest = col_ < l.size() ? l.substr(col_) : std::string();
+    const std::string_view l = Line(line_);
+    std::string rest = col_ < l.size() ? std::string(l.substr(col_)) : std::string();
     ++line_;
     col_ = 0;
     return rest;
@@ -261,12 +417,12 @@ std::string TextReader::ReadToken() {
     if (AtEndOfNumbers()) {
         Fail("unexpected end of file");
     }
-    const std::string& l = lines_[line_];
+    const std::string_view l = Line(line_);
     std::size_t end = col_;
     while (end < l.size() && l[end] != ' ' && l[end] != '\t') {
         ++end;
     }
-    std::string token = l.substr(col_, end - col_);
+    std::string token(l.substr(col_, end - col_));
     col_ = end;
     return token;
 }

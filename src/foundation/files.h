@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaret {
@@ -59,16 +60,67 @@ std::string ToUpper(std::string_view s);
 std::string ToLower(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
-// Replaces the whole file: writes a temporary file in the same directory and
-// renames it over the old one, so that a crash or a full disk never leaves
-// half a file where a whole one was. Returns false (and leaves the old file)
-// on failure.
-bool WriteFileAtomically(const fs::path& path, std::string_view content);
-// As above, throwing EFileError naming the file on failure.
+// Replaces the whole file: writes a temporary file in the same directory,
+// flushes it to disk and renames it over the old one (then flushes the
+// directory), so that a crash, a power cut or a full disk leaves the old file
+// or the new one, never half a file. The new file keeps the old one's
+// permissions; a read-only file is not replaced. Returns false (and leaves
+// the old file, and no temporary file) on failure; `problem` then gets the
+// reason ("the file is read-only", "No space left on device", ...).
+bool WriteFileAtomically(const fs::path& path, std::string_view content,
+                         std::string* problem = nullptr);
+// As above, throwing EFileError naming the file and the reason on failure.
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content);
 
-// Whole file as bytes; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const fs::path& path);
+// The temporary files of WriteFileAtomically are named ".<name>.<8 hex
+// digits>.tmp" next to the file they replace. A process killed while writing
+// leaves one behind; these find and remove such leftovers.
+// A fresh name of that form for a temporary file that will become `name`.
+std::string TemporaryNameFor(std::string_view name);
+bool IsTemporaryFileName(std::string_view name);
+// Removes the temporary files in `dir` last changed before `before`; returns
+// how many were removed.
+int RemoveStaleTemporaryFiles(const fs::path& dir, fs::file_time_type before);
+
+// The largest study text file a reader accepts: far beyond any valid one (the
+// largest, PRIORITY.$$$ of 100 areas, stays below 100 KB), so that a file of
+// any other kind put in a study file's place is refused before it is read.
+inline constexpr std::uintmax_t kStudyTextLimit = std::uintmax_t{4} << 20;
+
+// A file opened for reading. Only a regular file is opened (after following
+// links): a FIFO, a device or a directory in a study file's place would block
+// the reader or feed it endless bytes.
+class ReadOnlyFile {
+public:
+    // nullopt when the file does not exist or cannot be opened; EFileError
+    // naming the file when it is not a regular file.
+    static std::optional<ReadOnlyFile> Open(const fs::path& path);
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile();
+
+    const fs::path& Path() const { return path_; }
+    std::uintmax_t Size() const { return size_; }
+    // `count` bytes from `offset`. EFileError naming the file when the file
+    // ends first, on a read error and when memory runs out: never a silent
+    // end of file.
+    std::string ReadAt(std::uintmax_t offset, std::size_t count) const;
+
+private:
+    ReadOnlyFile(int fd, fs::path path, std::uintmax_t size)
+        : fd_(fd), path_(std::move(path)), size_(size) {}
+    int fd_ = -1;
+    fs::path path_;
+    std::uintmax_t size_ = 0;
+};
+
+// Whole file as bytes; nullopt when it does not exist or cannot be opened.
+// A file that is not a regular file, is larger than `limit`, or cannot be
+// read to its end raises EFileError naming it.
+std::optional<std::string> ReadWholeFile(const fs::path& path,
+                                         std::uintmax_t limit = kStudyTextLimit);
 
 // A text file built in memory with CR LF line ends and then committed
 // atomically.
@@ -92,8 +144,9 @@ std::vector<std::string> SplitLines(std::string_view content);
 // whole lines. Every error names the file and the line.
 class TextReader {
 public:
-    TextReader(std::string fileLabel, std::string_view content);
-    static TextReader FromFile(const fs::path& path); // throws EFileError
+    TextReader(std::string fileLabel, std::string content);
+    // Throws EFileError when the file cannot be read (see ReadWholeFile).
+    static TextReader FromFile(const fs::path& path, std::uintmax_t limit = kStudyTextLimit);
 
     bool AtEnd() const;    // no more lines
     bool AtEndOfNumbers(); // only blanks remain
@@ -116,8 +169,15 @@ public:
     [[noreturn]] void Fail(std::string_view what) const;
 
 private:
+    std::string_view Line(std::size_t i) const {
+        return std::string_view(content_).substr(lines_[i].first, lines_[i].second);
+    }
+
     std::string label_;
-    std::vector<std::string> lines_;
+    std::string content_;
+    // Start and length of each line in content_: a long file costs two
+    // numbers per line, not a string.
+    std::vector<std::pair<std::size_t, std::size_t>> lines_;
     std::size_t line_ = 0;
     std::size_t col_ = 0;
 };

@@ -64,8 +64,8 @@ TEST(ClimateCli, ConversionsRoundTripAndRefuse) {
     EXPECT_EQ(r.status, 65);
     r = RunCli(work, "convert-to-climate " + dir + " BAD NON");
     EXPECT_EQ(r.status, 66);
-    EXPECT_NE(r.err.find(
-                  "File I/O Error: Read error occurred on file ASCIDATA.BAD!\nConversion aborted."),
+    EXPECT_NE(r.err.find("File I/O Error: Read error occurred on file ASCIDATA.BAD!\nASCIDATA.BAD, "
+                         "line 4: \"x\" is not a whole number.\nConversion aborted."),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("ASCIDATA.NON not found"), std::string::npos) << r.err;

@@ -85,7 +85,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("CLIMOTLK.$$$, line 5"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ClimOtlk.$$$, line 5"), std::string::npos) << r.err;
 }
 
 TEST(EngineCli, WeightsFromADefinitionFileLeaveItInPlace) {

@@ -1,10 +1,12 @@
 #include "climate/climate_file.h"
 #include "foundation/files.h"
 #include "support/climate_fixtures.h"
+#include "support/file_faults.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tessaret {
@@ -28,8 +30,9 @@ std::string Bytes(std::initializer_list<int> values) {
     return out;
 }
 
-std::string ReadIoError(const std::string& name) {
-    return "Read error occurred on file " + name + "!\rConversion aborted.";
+// The conversion's error text: the Part's sentence, then what went wrong where.
+std::string IoError(const std::string& verb, const std::string& name, const std::string& detail) {
+    return verb + " error occurred on file " + name + "!\r" + detail + ".\rConversion aborted.";
 }
 
 // The writer the tests, benchmarks and fuzz seeds share: the two header
@@ -138,32 +141,40 @@ TEST(ClimateFile, ExistingTextFileIsNeverReplaced) {
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
-TEST(ClimateFile, BadTextInputShowsReadErrorAndKeepsOtherFiles) {
+// A bad line names the file and the line and leaves the climate file as it
+// was: an existing one whole, a missing one missing.
+TEST(ClimateFile, BadTextInputNamesTheLineAndKeepsTheClimateFile) {
     const struct {
         const char* text;
-        std::string partial; // what stays in the climate file
+        const char* where;
     } cases[] = {
-        {"1 1 1990\n3 1 1990\n1 2\n3 x\n5 6\n", Bytes({1, 1990, 3, 1990, 1, 2})},
-        {"1 1 1990\n3 1 1990\n1 2\n3 4\n", Bytes({1, 1990, 3, 1990, 1, 2, 3, 4})},
-        {"1 1 1990\n", Bytes({1, 1990})},
-        {"1 1 0\n1 1 1990\n", ""},
-        {"", ""},
+        {"1 1 1990\n3 1 1990\n1 2\n3 x\n5 6\n", "line 4: \"x\" is not a whole number"},
+        {"1 1 1990\n3 1 1990\n1 2\n3 4\n", "line 5: unexpected end of file"},
+        {"1 1 1990\n", "line 2: unexpected end of file"},
+        {"1 1 0\n1 1 1990\n", "line 1: the year 0 is out of range"},
+        {"", "line 1: unexpected end of file"},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        ScriptedMessageBox messages;
-        testing::WriteClimate(dir.path(), "OTH", 1, 1, 1950, 31, 1, 1950);
-        const std::string other = dir.Read("CLIMATE.OTH");
-        dir.Write("ASCIDATA.BAD", c.text);
-        EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.BAD", messages)) << c.text;
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, "File I/O Error");
-        EXPECT_EQ(messages.shown[0].text, ReadIoError("ASCIDATA.BAD"));
-        EXPECT_EQ(messages.shown[0].symbol, Symbol::StopHand);
-        EXPECT_EQ(messages.shown[0].dialogKey, "InternalErrorMessageDlgLoc");
-        EXPECT_EQ(dir.Read("CLIMATE.BAD"), c.partial) << c.text;
-        EXPECT_EQ(dir.Read("CLIMATE.OTH"), other);
-        EXPECT_EQ(dir.Read("ASCIDATA.BAD"), c.text);
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (existing ? " over an existing file" : ""));
+            TempDir dir;
+            ScriptedMessageBox messages;
+            if (existing) {
+                testing::WriteClimate(dir.path(), "BAD", 1, 1, 1950, 31, 1, 1950);
+            }
+            const std::string before = existing ? dir.Read("CLIMATE.BAD") : "";
+            dir.Write("ASCIDATA.BAD", c.text);
+            EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.BAD", messages));
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].caption, "File I/O Error");
+            EXPECT_EQ(messages.shown[0].text,
+                      IoError("Read", "ASCIDATA.BAD", std::string("ASCIDATA.BAD, ") + c.where));
+            EXPECT_EQ(messages.shown[0].symbol, Symbol::StopHand);
+            EXPECT_EQ(messages.shown[0].dialogKey, "InternalErrorMessageDlgLoc");
+            EXPECT_EQ(fs::exists(dir / "CLIMATE.BAD"), existing);
+            EXPECT_EQ(existing ? dir.Read("CLIMATE.BAD") : "", before);
+            EXPECT_EQ(dir.Read("ASCIDATA.BAD"), c.text);
+        }
     }
     // A missing input or a name without a point: false, no message.
     TempDir dir;
@@ -193,7 +204,9 @@ TEST(ClimateFile, BadClimateFilesAreReadErrorsNeverOverreads) {
         dir.Write("CLIMATE.BAD", c.bytes);
         EXPECT_FALSE(ConvertClimateToText(dir.path(), "CLIMATE.BAD", messages)) << c.what;
         ASSERT_EQ(messages.shown.size(), 1u) << c.what;
-        EXPECT_EQ(messages.shown[0].text, ReadIoError("CLIMATE.BAD"));
+        EXPECT_EQ(messages.shown[0].text.rfind("Read error occurred on file CLIMATE.BAD!\r", 0),
+                  0u);
+        EXPECT_NE(messages.shown[0].text.find("CLIMATE.BAD: "), std::string::npos);
         EXPECT_FALSE(fs::exists(dir / "ASCIDATA.BAD")) << c.what;
         try {
             TClimateSeries::Load(dir.path(), "BAD");
@@ -271,7 +284,8 @@ TEST(ClimateFile, ConversionToolMessages) {
     EXPECT_EQ(RunConversionTool(dir.path(), "ASCIDATA", messages, dialogs), 2);
     EXPECT_EQ(offered, (std::vector<std::string>{"A", "B", "C", "D"}));
     ASSERT_EQ(messages.shown.size(), 2u); // B fails, the others still run
-    EXPECT_EQ(messages.shown[0].text, ReadIoError("ASCIDATA.B"));
+    EXPECT_EQ(messages.shown[0].text,
+              IoError("Read", "ASCIDATA.B", "ASCIDATA.B, line 4: unexpected end of file"));
     EXPECT_EQ(messages.shown[1].caption, "Operation Successful");
     EXPECT_EQ(messages.shown[1].text, "2 CLIMATE files written!");
     EXPECT_FALSE(fs::exists(dir / "CLIMATE.D"));
@@ -283,12 +297,81 @@ TEST(ClimateFile, ConversionToolMessages) {
         flags.assign(names.size(), 1);
         return true;
     };
-    // Only A's text file is gone: B and C refuse with "File Exists".
+    // B's failed conversion left no climate file; only A's text file is
+    // gone, so C refuses with "File Exists".
     EXPECT_EQ(RunConversionTool(dir.path(), "CLIMATE", messages, dialogs), 1);
-    EXPECT_EQ(offered, (std::vector<std::string>{"A", "B", "C"}));
-    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(offered, (std::vector<std::string>{"A", "C"}));
+    ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].caption, "File Exists");
     EXPECT_EQ(messages.shown.back().text, "1 ASCIDATA files written!");
+}
+
+// A full disk or a read-only climate file: a write error naming the file and
+// the system's reason, and the file that was there stays as it was.
+TEST(ClimateFile, WriteFailuresNameTheFileAndTheReason) {
+    TempDir dir;
+    ScriptedMessageBox messages;
+    testing::WriteClimate(dir.path(), "BIG", 1, 1, 1950, 2, 1, 1950);
+    const std::string before = dir.Read("CLIMATE.BIG");
+    std::string text = "1 1 1990\n31 12 1990\n";
+    for (int d = 0; d < 365; ++d) {
+        text += "1 2\n";
+    }
+    dir.Write("ASCIDATA.BIG", text);
+    testing::WriteClimate(dir.path(), "OUT", 1, 1, 1990, 31, 12, 1990); // about 6 KB as text
+    {
+        const testing::WriteLimit full(1000); // the climate file takes 1468 bytes
+        EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.BIG", messages));
+        EXPECT_FALSE(ConvertClimateToText(dir.path(), "CLIMATE.OUT", messages));
+    }
+    const std::string tooLarge = std::generic_category().message(EFBIG);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].caption, "File I/O Error");
+    EXPECT_EQ(messages.shown[0].text, IoError("Write", "CLIMATE.BIG", "CLIMATE.BIG: " + tooLarge));
+    EXPECT_EQ(dir.Read("CLIMATE.BIG"), before);
+    EXPECT_EQ(messages.shown[1].text,
+              IoError("Write", "ASCIDATA.OUT", "ASCIDATA.OUT: " + tooLarge));
+    EXPECT_FALSE(fs::exists(dir / "ASCIDATA.OUT"));
+
+    messages.shown.clear();
+    fs::permissions(dir / "CLIMATE.BIG", fs::perms::owner_read);
+    EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.BIG", messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              IoError("Write", "CLIMATE.BIG", "CLIMATE.BIG: the file is read-only"));
+    EXPECT_EQ(dir.Read("CLIMATE.BIG"), before);
+    EXPECT_TRUE(testing::TemporaryFilesIn(dir.path()).empty());
+}
+
+// A FIFO, a device or a file far larger than any record in place of an
+// input: a read error naming the file, at once.
+TEST(ClimateFile, InputsThatAreNoFilesAreReadErrors) {
+    const testing::Deadline deadline(30);
+    TempDir dir;
+    testing::MakeFifo(dir / "ASCIDATA.FIF");
+    testing::LinkToDevZero(dir / "ASCIDATA.ZER");
+    { std::ofstream((dir / "ASCIDATA.HUG").string()).put('1'); }
+    fs::resize_file(dir / "ASCIDATA.HUG", std::uintmax_t{65} << 20);
+    testing::MakeFifo(dir / "CLIMATE.FIF");
+    testing::LinkToDevZero(dir / "CLIMATE.ZER");
+    for (const char* name :
+         {"ASCIDATA.FIF", "ASCIDATA.ZER", "ASCIDATA.HUG", "CLIMATE.FIF", "CLIMATE.ZER"}) {
+        SCOPED_TRACE(name);
+        ScriptedMessageBox messages;
+        const bool toClimate = std::string_view(name).starts_with("ASCIDATA");
+        EXPECT_FALSE(toClimate ? ConvertTextToClimate(dir.path(), name, messages)
+                               : ConvertClimateToText(dir.path(), name, messages));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text.rfind("Read error occurred on file " + std::string(name) +
+                                                   "!\rCannot read " + (dir / name).string() + ": ",
+                                               0),
+                  0u)
+            << messages.shown[0].text;
+    }
+    TDate first, last;
+    EXPECT_FALSE(ReadClimateHeader(dir.path(), "FIF", first, last));
+    EXPECT_THROW(TClimateSeries::Load(dir.path(), "ZER"), EFileError);
+    EXPECT_EQ(ListAreaFiles(dir.path(), "CLIMATE", false), std::vector<std::string>{});
 }
 
 } // namespace

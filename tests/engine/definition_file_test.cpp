@@ -229,7 +229,7 @@ TEST(DefinitionFile, BadInputNamesTheFileAndLine) {
     const std::string good = DefinitionFileText(ThreeConstraints());
     struct Case {
         std::string text;
-        const char* message; // empty: an exception of the statement line
+        const char* message; // what follows "ClimOtlk.$$$, "
     };
     std::string groups = Edited(good, 4, "  3 2  0", "  3 5  1");
     const Case cases[] = {
@@ -244,23 +244,25 @@ TEST(DefinitionFile, BadInputNamesTheFileAndLine) {
         {Edited(groups, 5, "  0  0", "  1  9"), "line 5: group member 9"},
         {Edited(good, 40, "  0", " 12"), "line 40: event area number"},
         {good.substr(0, good.rfind("\r\n", good.size() - 3) + 2), "line 107: unexpected end"},
-        {Edited(good, 5, "ABC#01", "AB#01"), ""},
+        {Edited(good, 5, "ABC#01", "AB#01"), "line 5: String format corrupt"},
+        // Numbers a probability field cannot hold.
+        {Edited(good, 5, "0.330", "1e308"), "line 5: Invalid"},
+        {Edited(good, 6, "0.340", "  inf"), "line 6: Invalid"},
+        {Edited(good, 7, "0.400", "  NaN"), "line 7: Invalid"},
+        {Edited(good, 5, "0.330", "0x1p0"), "line 5: Invalid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         testing::TempDir dir;
         WriteSettings(dir);
         dir.Write("ClimOtlk.$$$", c.text);
-        if (std::string(c.message).empty()) {
-            EXPECT_ANY_THROW(ReadDefinitionFile(dir.path()));
-            continue;
-        }
+        ASSERT_TRUE(c.text != good) << "the case changes nothing";
         try {
             ReadDefinitionFile(dir.path());
             ADD_FAILURE() << "no error";
         } catch (const EFileError& e) {
-            EXPECT_NE(std::string(e.what()).find("CLIMOTLK.$$$"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("ClimOtlk.$$$, ") + c.message, 0), 0u)
+                << e.what();
         }
     }
 }

@@ -38,14 +38,16 @@ std::string TempDir::Read(std::string_view name) const {
     return ss.str();
 }
 
+// The environment may name other trees (a test run by hand against another
+// build); otherwise the trees this test binary was built from.
 std::filesystem::path SourceDir() {
     const char* s = std::getenv("TESSARET_SOURCE_DIR");
-    return s ? std::filesystem::path(s) : std::filesystem::path(".");
+    return s ? std::filesystem::path(s) : std::filesystem::path(TESSARET_BUILT_SOURCE_DIR);
 }
 
 std::filesystem::path BinaryDir() {
     const char* s = std::getenv("TESSARET_BINARY_DIR");
-    return s ? std::filesystem::path(s) : std::filesystem::path(".");
+    return s ? std::filesystem::path(s) : std::filesystem::path(TESSARET_BUILT_BINARY_DIR);
 }
 
 } // namespace tessaret::testing

@@ -34,7 +34,8 @@ public:
                 c = '\n';
             }
         }
-        fmt::print(toStdout ? stdout : stderr, "{}: {}\n", request.caption, text);
+        fmt::print(toStdout ? stdout : stderr, "{}: {}\n", Printable(request.caption),
+                   Printable(text));
         captions.push_back(request.caption);
         return Result::OK;
     }
@@ -70,11 +71,11 @@ void RunSummary(const Options& options) {
         problem = e.what();
     }
     for (const auto& row : StudySummaryRows(dir, readable ? &contents : nullptr)) {
-        fmt::print("{:<23}{}\n", row.caption, row.value);
+        fmt::print("{:<23}{}\n", row.caption, Printable(row.value));
     }
     std::fflush(stdout);
     if (!readable) {
-        fmt::print(stderr, "tessaret-cli: {}\n{}\n", problem, kStudyErrorText);
+        fmt::print(stderr, "tessaret-cli: {}\n{}\n", Printable(problem), kStudyErrorText);
         SetExitCode(StudyFileExists(dir, kSimulateFileName) ? kExitMalformed : kExitMissing);
     }
 }

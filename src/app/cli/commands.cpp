@@ -4,6 +4,7 @@
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fmt/format.h>
 #include <stdexcept>
@@ -11,7 +12,48 @@
 namespace tessaret::cli {
 
 namespace {
+
 int g_exitCode = 0;
+
+// The length of the UTF-8 sequence at the start of `text` when it is a valid
+// one for a printable character; 0 otherwise.
+std::size_t PrintableSequence(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+    }
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i) & 0x3fu);
+    }
+    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid =
+        code >= smallest[length] && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+    // C1 control characters (U+0080..U+009F) are read as escape sequences by
+    // some terminals as well.
+    return valid && !(code >= 0x80 && code <= 0x9f) ? length : 0;
+}
+
 } // namespace
 
 const char* const kExitStatusHelp =
@@ -24,7 +66,29 @@ const char* const kExitStatusHelp =
     "  66      a study file is missing\n"
     "  70      an internal error of the program\n"
     "  73      an output file cannot be written\n"
+    "  75      another weights computation is running in the study; try again later\n"
     "Results go to stdout; errors and remarks to stderr.\n";
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t n = PrintableSequence(text);
+        if (n > 0) {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+            continue;
+        }
+        const char c = text.front();
+        if (c == '\n' || c == '\t') {
+            out.push_back(c);
+        } else {
+            out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        }
+        text.remove_prefix(1);
+    }
+    return out;
+}
 
 int LastExitCode() {
     return g_exitCode;
@@ -35,7 +99,7 @@ void SetExitCode(int code) {
 
 void PrintError(std::string_view text) {
     std::fflush(stdout);
-    fmt::print(stderr, "tessaret-cli: {}\n", text);
+    fmt::print(stderr, "tessaret-cli: {}\n", Printable(text));
 }
 
 int ExitStatusOf(const std::exception& e) {

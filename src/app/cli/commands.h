@@ -7,6 +7,7 @@
 // for the rest.
 #include <CLI/CLI.hpp>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace tessaret::cli {
@@ -16,6 +17,7 @@ inline constexpr int kExitMalformed = 65;  // a study file that cannot be unders
 inline constexpr int kExitMissing = 66;    // a study file that is not there
 inline constexpr int kExitInternal = 70;   // a fault of the program
 inline constexpr int kExitUnwritable = 73; // an output file that cannot be written
+inline constexpr int kExitStudyInUse = 75; // another run holds the study: try again later
 
 // The exit statuses as --help lists them.
 extern const char* const kExitStatusHelp;
@@ -29,6 +31,12 @@ void RegisterEngineCommands(CLI::App& app);
 
 // report (report_command.cpp)
 void RegisterReportCommand(CLI::App& app);
+
+// Text from a study (area names, file contents, messages that quote them) as
+// it may be sent to a terminal: control characters and bytes that are not
+// UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change
+// colours or retitle the window. Line ends and tabs stay.
+std::string Printable(std::string_view text);
 
 // The exit status the command that ran has set.
 int LastExitCode();

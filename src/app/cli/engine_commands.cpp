@@ -8,6 +8,7 @@
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
+#include "foundation/study_lock.h"
 #include "modules/common/zip_archive.h"
 #include "modules/weights/calculate_weights.h"
 
@@ -80,7 +81,7 @@ public:
         std::fflush(stdout);
         for (const std::string& text : texts) {
             if (report.empty() || text != report.substr(1)) {
-                fmt::print(stderr, "{}\n", MessageLines(text));
+                fmt::print(stderr, "{}\n", Printable(MessageLines(text)));
             }
         }
     }
@@ -102,12 +103,13 @@ void PrintResult(const fs::path& dir, int method, const ComputeResult& result, b
         }
         fmt::print("{}\n",
                    MessageLines(ConstraintReport(result.usedCount, result.definedCount).substr(1)));
-        fmt::print("Weights file: {}\n", fs::absolute(path).lexically_normal().string());
+        fmt::print("Weights file: {}\n", Printable(fs::absolute(path).lexically_normal().string()));
     }
     const std::vector<std::string> lines = SplitLines(*content);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        fmt::print("{} {}\n", Trim(Columns(line, 1, 6)), Trim(Columns(line, 7, line.size())));
+        fmt::print("{} {}\n", Printable(Trim(Columns(line, 1, 6))),
+                   Printable(Trim(Columns(line, 7, line.size()))));
     }
 }
 
@@ -146,13 +148,21 @@ void RunWeights(const EngineOptions& o) {
         SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable));
         return;
     }
+    CollectedMessages box;
+    // One run at a time in a study, as the weights window's computation does.
+    const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
+    if (!lock) {
+        ShowKindMessage(box, StudyInUseMessage(dir));
+        box.PrintAllBut({});
+        SetExitCode(kExitStudyInUse);
+        return;
+    }
     const std::optional<DefinitionFile> definition = ReadDefinitionFile(dir);
     ComputeOptions options;
     options.samplesWanted = o.samples;
     options.maxOptima = o.maxOptima;
     options.maxSolutions = o.maxSolutions;
     const ComputeResult result = ComputeWeights(dir, options);
-    CollectedMessages box;
     const std::string message = ResultMessage(result, SettingsOf(o));
     if (!message.empty()) {
         ShowKindMessage(box, message);
@@ -189,6 +199,11 @@ void Calculate(const EngineOptions& o) {
     }
     SavedPriorityOrder order;
     const CalculationOutcome out = CalculateWeights(dir, study, SettingsOf(o), order, box);
+    if (out.StudyInUse) {
+        box.PrintAllBut({});
+        SetExitCode(kExitStudyInUse);
+        return;
+    }
     if (!out.EngineRun) {
         // Stopped before the engine, with the code the engine gives for the
         // same fault.
@@ -208,8 +223,8 @@ void Calculate(const EngineOptions& o) {
         for (int k : out.FailedRanks) {
             if (k >= 1 && k <= static_cast<int>(ranked.Ranked.size())) {
                 const RankedConstraint& c = ranked.Ranked[static_cast<std::size_t>(k - 1)];
-                fmt::print(stderr, "Distribution not fitted: {:>2}) {}#{:02}\n", k, c.Area,
-                           c.Position);
+                fmt::print(stderr, "Distribution not fitted: {:>2}) {}#{:02}\n", k,
+                           Printable(c.Area), c.Position);
             }
         }
     }
@@ -265,13 +280,16 @@ void SetUpExample(EngineOptions o, const std::string& target, bool force) {
         throw EFileError("Cannot find the example archive " + archive.string(), FileFault::Missing);
     }
     const ui::ZipExtraction x = ui::ExtractZip(archive, dir);
-    if (x.extracted == 0 || x.failed > 0) {
-        throw EFileError(fmt::format("{}: {} of {} entries could not be extracted",
-                                     archive.string(), x.failed, x.entries),
+    if (x.failed > 0) {
+        throw EFileError(fmt::format("{} of {} entries could not be extracted; the first: {}",
+                                     x.failed, x.entries, ui::FirstFailureText(archive, x)),
                          FileFault::Unwritable);
     }
+    if (x.extracted == 0) {
+        throw EFileError(archive.string() + ": no files to extract");
+    }
     if (!o.quiet) {
-        fmt::print("{} files extracted into {}\n", x.extracted, dir.string());
+        fmt::print("{} files extracted into {}\n", x.extracted, Printable(dir.string()));
     }
     o.dir = dir.string();
     Calculate(o);

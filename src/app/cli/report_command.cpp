@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 #include "modules/results/results_text.h"
 #include "modules/results/study_results.h"
-#include "ui/results/results_charts.h"
+#include "ui/weights/results_charts.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,7 +1,16 @@
 #include "modules/common/zip_archive.h"
 
-#include <fstream>
+#include "foundation/descriptor.h"
+#include "foundation/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <memory>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -10,6 +19,7 @@ namespace tessaret::ui {
 namespace fs = std::filesystem;
 
 namespace {
+
 struct ArchiveCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -19,6 +29,11 @@ struct FileCloser {
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 Archive OpenArchive(const fs::path& path) {
+    // Only a regular file: libzip would wait for ever on a FIFO.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return nullptr;
+    }
     int error = 0;
     return Archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
 }
@@ -33,31 +48,155 @@ bool SafeEntryName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
-bool WriteEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size, const fs::path& out) {
+std::vector<std::string> Components(std::string_view name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        const std::string_view part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+// The folder `name` inside the folder `parent`, created when missing. A link
+// or a file of that name is replaced by a folder: what an archive extracts
+// stays inside the target, whatever the target held before.
+Descriptor OpenFolder(int parent, const std::string& name, std::string& problem) {
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Descriptor d(::openat(parent, name.c_str(), kFlags));
+        if (d.Get() >= 0) {
+            return d;
+        }
+        if (errno == ELOOP || errno == ENOTDIR) {
+            if (::unlinkat(parent, name.c_str(), 0) != 0) {
+                problem = SystemReason(errno);
+                return Descriptor();
+            }
+        } else if (errno != ENOENT) {
+            problem = SystemReason(errno);
+            return Descriptor();
+        }
+        if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) {
+            problem = SystemReason(errno);
+            return Descriptor();
+        }
+    }
+    problem = "cannot create the folder " + name;
+    return Descriptor();
+}
+
+// Inflates entry `index` into a temporary file in `folder` and renames it to
+// `name`; empty on success, else the reason. The temporary file never
+// follows a link and is removed on failure, so `name` is either the whole
+// entry or what it was before.
+std::string WriteEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declared, int folder,
+                       const std::string& name) {
     std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) {
-        return false;
+        return zip_strerror(archive);
     }
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return false;
+    const std::string tmp = TemporaryNameFor(name);
+    Descriptor out(
+        ::openat(folder, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (out.Get() < 0) {
+        return SystemReason(errno);
     }
+    auto fail = [&](std::string reason) {
+        ::unlinkat(folder, tmp.c_str(), 0);
+        return reason;
+    };
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t total = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            return false; // damaged data or a checksum mismatch
+            return fail(zip_file_strerror(in.get())); // damaged data or a checksum mismatch
         }
         if (n == 0) {
             break;
         }
-        file.write(buffer.data(), n);
         total += static_cast<zip_uint64_t>(n);
+        if (total > declared) {
+            return fail(fmt::format("inflates beyond the {} bytes it declares", declared));
+        }
+        if (!WriteAll(out.Get(), std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            return fail(SystemReason(errno));
+        }
     }
-    file.close();
-    return file.good() && total == size;
+    if (total != declared) {
+        return fail(fmt::format("ends after {} of the {} bytes it declares", total, declared));
+    }
+    if (::fsync(out.Get()) != 0 || !out.Close()) {
+        return fail(SystemReason(errno));
+    }
+    if (::renameat(folder, tmp.c_str(), folder, name.c_str()) != 0) {
+        return fail(SystemReason(errno));
+    }
+    ::fsync(folder);
+    return {};
 }
+
+// The entry's name with "/" separators; empty when the archive cannot say.
+std::string EntryName(const zip_stat_t& st) {
+    if ((st.valid & ZIP_STAT_NAME) == 0 || st.name == nullptr) {
+        return {};
+    }
+    std::string name = st.name;
+    for (char& c : name) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return name;
+}
+
+void Failed(ZipExtraction& result, const std::string& entry, const std::string& reason) {
+    if (result.failed == 0) {
+        result.firstFailedEntry = entry;
+        result.firstFailure = reason;
+    }
+    ++result.failed;
+}
+
+// Refuses an archive that declares more than the limits allow, before
+// anything is written: false with the first offending entry in `result`.
+bool WithinLimits(zip_t* archive, zip_int64_t count, const ZipLimits& limits,
+                  ZipExtraction& result) {
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            (st.valid & ZIP_STAT_SIZE) == 0) {
+            continue; // reported when it is extracted
+        }
+        const std::string name = EntryName(st);
+        if (st.size > limits.entryBytes) {
+            Failed(result, name,
+                   fmt::format("declares {} bytes, more than the {} an example file may have",
+                               st.size, limits.entryBytes));
+            return false;
+        }
+        total += st.size;
+        if (total > limits.totalBytes) {
+            Failed(result, name,
+                   fmt::format("takes the archive to {} bytes, more than the {} an example may "
+                               "have",
+                               total, limits.totalBytes));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int CountZipEntries(const fs::path& archive) {
@@ -69,7 +208,7 @@ int CountZipEntries(const fs::path& archive) {
     return n < 0 ? 0 : static_cast<int>(n);
 }
 
-ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target) {
+ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target, const ZipLimits& limits) {
     ZipExtraction result;
     const Archive z = OpenArchive(archive);
     if (!z) {
@@ -77,41 +216,66 @@ ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target) {
     }
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     result.entries = n < 0 ? 0 : static_cast<int>(n);
+    if (!WithinLimits(z.get(), n, limits, result)) {
+        return result;
+    }
+    const Descriptor root(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.Get() < 0) {
+        Failed(result, target.string(), SystemReason(errno));
+        return result;
+    }
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
-            (st.valid & ZIP_STAT_NAME) == 0) {
-            ++result.failed;
+        const bool known = zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0;
+        const std::string name = known ? EntryName(st) : std::string();
+        if (name.empty() || (st.valid & ZIP_STAT_SIZE) == 0) {
+            Failed(result, name.empty() ? fmt::format("entry {}", i + 1) : name,
+                   zip_strerror(z.get()));
             continue;
-        }
-        std::string name = st.name;
-        for (char& c : name) {
-            if (c == '\\') {
-                c = '/';
-            }
         }
         if (!SafeEntryName(name)) {
-            ++result.failed;
+            Failed(result, name, "its name points outside the folder");
             continue;
         }
-        std::error_code ec;
-        if (name.back() == '/') {
-            fs::create_directories(target / name, ec);
-            if (ec) {
-                ++result.failed;
+        const bool folderEntry = name.back() == '/';
+        std::vector<std::string> parts = Components(name);
+        if (parts.empty()) {
+            continue; // the folder itself
+        }
+        const std::string file = folderEntry ? std::string() : parts.back();
+        if (!folderEntry) {
+            parts.pop_back();
+        }
+        std::string problem;
+        Descriptor folder(::dup(root.Get()));
+        if (folder.Get() < 0) {
+            problem = SystemReason(errno);
+        }
+        for (const std::string& part : parts) {
+            folder = OpenFolder(folder.Get(), part, problem);
+            if (folder.Get() < 0) {
+                break;
             }
-            continue;
         }
-        const fs::path out = target / name;
-        fs::create_directories(out.parent_path(), ec);
-        if (WriteEntry(z.get(), static_cast<zip_uint64_t>(i), st.size, out)) {
+        if (folder.Get() >= 0 && !folderEntry) {
+            problem =
+                WriteEntry(z.get(), static_cast<zip_uint64_t>(i), st.size, folder.Get(), file);
+        }
+        if (!problem.empty()) {
+            Failed(result, name, problem);
+        } else if (!folderEntry) {
             ++result.extracted;
-        } else {
-            ++result.failed;
         }
     }
     return result;
+}
+
+std::string FirstFailureText(const fs::path& archive, const ZipExtraction& result) {
+    if (result.failed == 0) {
+        return {};
+    }
+    return archive.string() + ": " + result.firstFailedEntry + ": " + result.firstFailure;
 }
 
 } // namespace tessaret::ui

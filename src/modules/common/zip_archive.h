@@ -1,5 +1,6 @@
 #pragma once
 // Reading example archives with libzip: count the entries, extract them all.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -8,15 +9,36 @@ namespace tessaret::ui {
 // Number of entries of the archive; 0 when it cannot be read.
 int CountZipEntries(const std::filesystem::path& archive);
 
+// How much an archive may unpack to. The example studies are a few MB; an
+// archive that declares more is refused before anything is written, and an
+// entry that inflates beyond what it declares is stopped there.
+struct ZipLimits {
+    std::uint64_t totalBytes = std::uint64_t{256} << 20;
+    std::uint64_t entryBytes = std::uint64_t{64} << 20;
+};
+
 struct ZipExtraction {
     int entries = 0;   // entries in the archive (folders included)
     int extracted = 0; // files written completely
     int failed = 0;    // entries refused or unreadable
+    // The first entry that failed and why ("inflates beyond the 1902 bytes
+    // it declares", "No space left on device", ...); empty when none failed.
+    std::string firstFailedEntry;
+    std::string firstFailure;
 };
 
-// Extracts every entry of the archive into `target`, overwriting files of the
+// Extracts every entry of the archive into `target`, replacing files of the
 // same name. An entry whose name is absolute or contains ".." is refused and
 // never written: an archive decides what lands inside `target`, nothing more.
-ZipExtraction ExtractZip(const std::filesystem::path& archive, const std::filesystem::path& target);
+// Each entry is written to a temporary file and renamed into place, and
+// nothing is written through a link: a link in `target` named like an entry
+// (or like one of its folders) is replaced, not followed. So a failed entry
+// (a damaged one, a full disk) leaves no empty or cut file under its name. An
+// archive that declares more than `limits` allow extracts nothing.
+ZipExtraction ExtractZip(const std::filesystem::path& archive, const std::filesystem::path& target,
+                         const ZipLimits& limits = {});
+
+// "<archive>: <entry>: <reason>" for the first failure; empty when none.
+std::string FirstFailureText(const std::filesystem::path& archive, const ZipExtraction& result);
 
 } // namespace tessaret::ui

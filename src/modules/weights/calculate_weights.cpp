@@ -3,6 +3,8 @@
 #include "engine/run_definition.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/scope_exit.h"
+#include "foundation/study_lock.h"
 
 #include <system_error>
 
@@ -133,6 +135,24 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
                                                           : IndexOfName(run.Areas, entry.Area);
         }
     }
+
+    // One run at a time in a study: the definition file has a fixed name.
+    const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
+    if (!lock) {
+        out.StudyInUse = true;
+        const std::string text = StudyInUseMessage(dir);
+        box.Note(text);
+        ShowKindMessage(box, text);
+        return out;
+    }
+    // The definition files are the run's own: they go however the run ends.
+    ScopeExit removeDefinition([&] {
+        try {
+            RemoveDefinitionFiles(dir, settings.KeepDefinition);
+        } catch (const std::exception&) {
+            // The run's own error is the one to report.
+        }
+    });
     WriteRunDefinition(dir, run);
 
     ComputeOptions options;
@@ -142,6 +162,7 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
     const auto engine = [&] { return ComputeWeights(dir, options); };
     out.Result = runEngine ? runEngine(engine) : engine();
     out.EngineRun = true;
+    removeDefinition.Release();
     RemoveDefinitionFiles(dir, settings.KeepDefinition);
     if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         out.FailedRanks = out.Result.failedMembers;

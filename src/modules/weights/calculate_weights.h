@@ -103,7 +103,8 @@ public:
 };
 
 struct CalculationOutcome {
-    bool EngineRun = false; // false: stopped before the definition files
+    bool EngineRun = false;  // false: stopped before the definition files
+    bool StudyInUse = false; // another run held the study's lock: nothing was written
     // The engine's result; when stopped before the engine, the code the engine
     // gives for the same fault: no single objective event (6) or no constraint
     // to rank (1).
@@ -113,9 +114,12 @@ struct CalculationOutcome {
 };
 
 // The computation of "Calculate Weights": LP objective check, prioritise step,
-// definition files, run, clean-up, messages. Raises EInternalError
-// ("Internal Error: Missing CLIMATE." + area + " file!") for a used area
-// without a climate file; an exception of the engine passes on.
+// the study's lock (StudyLock; when another run holds it past a short wait,
+// the StudyInUseMessage is shown and nothing is written), definition files,
+// run, clean-up, messages. Raises EInternalError ("Internal Error: Missing
+// CLIMATE." + area + " file!") for a used area without a climate file; an
+// exception of the engine passes on, after the definition files have been
+// cleaned up as after a run.
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
                                     IPriorityOrdering& ordering, IMessageBox& box);
@@ -136,6 +140,9 @@ void ReportCalculation(WeightsStudy& study, const CalculationSettings& settings,
 
 // The message of a result code, kind letter first; empty for 0.
 std::string ResultMessage(const ComputeResult& result, const CalculationSettings& settings);
+// The refusal when another run holds the lock of the study in `dir`, kind
+// letter "z" first.
+std::string StudyInUseMessage(const std::filesystem::path& dir);
 // The constraint report of codes 0 and 7, kind letter "n" first.
 std::string ConstraintReport(int used, int defined);
 // Shows a message as "Instructions..." does (title, buttons and icon by kind,

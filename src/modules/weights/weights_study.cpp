@@ -3,6 +3,7 @@
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
 #include "foundation/files.h"
+#include "foundation/study_lock.h"
 #include "modules/weights/calculate_weights.h"
 
 #include <algorithm>
@@ -212,6 +213,16 @@ std::string ResultMessage(const ComputeResult& r, const CalculationSettings& s) 
         break;
     }
     return {};
+}
+
+std::string StudyInUseMessage(const std::filesystem::path& dir) {
+    std::string where;
+    for (const char c : dir.string()) {
+        where += c == '&' ? "&&" : std::string(1, c); // "&" alone marks an accelerator
+    }
+    return "zAnother weights computation is running in " + where + " (it holds the lock file " +
+           kStudyLockFileName +
+           ").\r\rWeights computation aborted!  Calculate again when it has finished.";
 }
 
 std::string ConstraintReport(int used, int defined) {

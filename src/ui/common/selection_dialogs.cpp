@@ -32,7 +32,7 @@ void SetWarningColours(QLabel* label) {
 }
 
 namespace {
-constexpr int kButton = kImageButton;
+constexpr int kButton = 24;
 constexpr int kFieldHeight = 22;
 constexpr int kBarWidth = 17;
 constexpr int kBarHeight = 34;

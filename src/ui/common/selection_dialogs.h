@@ -7,7 +7,6 @@
 // change only on OK.
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
-#include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
 #include <QDialog>
@@ -30,9 +29,6 @@ class QScrollBar;
 
 namespace tessaret::ui {
 
-// The small image buttons at the top of every dialog (24 x 24, the hint as
-// tool tip).
-inline constexpr int kImageButton = 24;
 // White on the highlight colour: how a dialog says that an entry is wrong.
 void SetWarningColours(QLabel* label);
 

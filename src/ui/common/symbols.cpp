@@ -180,10 +180,6 @@ void DrawGlyph(QPainter& p, const QRectF& r, Glyph glyph) {
         p.drawLine(QPointF(c.x(), c.y() - s * 0.3), QPointF(c.x(), c.y() + s * 0.3));
         p.drawLine(QPointF(c.x() - s * 0.3, c.y()), QPointF(c.x() + s * 0.3, c.y()));
         break;
-    case Glyph::Equation:
-        // "{=}": the button that switches captions between names and equations
-        CentredText(p, r, "{=}", s * 0.5, QColor(20, 70, 150));
-        break;
     case Glyph::NewFolder: {
         p.setPen(QPen(QColor(140, 100, 10), s / 16));
         p.setBrush(QColor(245, 205, 90));

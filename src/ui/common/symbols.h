@@ -14,7 +14,7 @@ namespace tessaret::ui {
 // A message-box symbol: the large variant is 48 x 64, the small one 32 x 32.
 QPixmap SymbolPixmap(Symbol kind, bool small);
 
-enum class Glyph { Yes, OK, No, Cancel, Add, NewFolder, Display, Reset, Help, Equation };
+enum class Glyph { Yes, OK, No, Cancel, Add, NewFolder, Display, Reset, Help };
 QIcon GlyphIcon(Glyph glyph);
 
 // A 24 x 24 button showing a glyph, with its hint as tool tip.

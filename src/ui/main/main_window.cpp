@@ -289,7 +289,8 @@ void TMainWindow::SetUpExampleClick() {
         // the study the user was working in.
         Message("InformationDlgLoc", "Unsuccessful Example Set Up",
                 count + "\r" + std::to_string(result.failed) + " entries of " + archive.string() +
-                    " could not be extracted.",
+                    " could not be extracted.\rThe first: " + result.firstFailedEntry + ": " +
+                    result.firstFailure + ".",
                 Symbol::StopHand);
         return;
     }

@@ -1,7 +1,8 @@
 #include "ui/outlooks/entry_widgets.h"
 
-#include "ui/common/message_box.h"
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace tessaret::ui {
 
@@ -18,16 +18,6 @@ QString BoxCaption(const std::string& text) {
     QString shown = DisplayText(text);
     shown.replace('&', "&&");
     return shown;
-}
-
-void Guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        ShowInternalError(e.what());
-    } catch (...) {
-        ShowInternalError("Unknown Error: Internal Error");
-    }
 }
 
 double RowGrowth(const QWidget* widget) {
@@ -88,7 +78,7 @@ TEntryDlg::TEntryDlg(const std::string& caption, const QString& okHint, const QS
     OKBtn->setDefault(true);
     CancelBtn = ImageButton(this, Glyph::Cancel, cancelHint, "CancelBtn");
     CancelBtn->move(kImageButton, 0);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Guarded([this] { accept(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { accept(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 // What the outlook entry dialogs share: the dialog frame with its image
-// buttons, warning labels, captions of check boxes and radio buttons, the
-// guard that keeps a model's exception out of the event loop, and the growth
-// of the classic pixel layout with a larger font.
+// buttons, warning labels, captions of check boxes and radio buttons, and the
+// growth of the classic pixel layout with a larger font.
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,13 +14,12 @@ class QPushButton;
 
 namespace tessaret::ui {
 
+// The image buttons at the top of the dialogs are this many pixels square.
+inline constexpr int kImageButton = 24;
+
 // A check box or radio button caption as the user reads it: "&<" shows as
 // less-or-equal, "&&" as one ampersand, and no accelerator is made of it.
 QString BoxCaption(const std::string& text);
-
-// Runs a handler of a user action; an exception ends in the internal-error
-// box instead of the event loop.
-void Guarded(const std::function<void()>& action);
 
 // The classic layouts place rows 20 pixels apart for a font 16 pixels high; a
 // larger font spreads them by this factor (never below 1).

@@ -1,6 +1,8 @@
 #include "ui/outlooks/event_entry_dlgs.h"
 
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
 #include <QCheckBox>
@@ -54,10 +56,10 @@ QString Suffix(bool seasons, int season) {
 TEventEntryDlg::TEventEntryDlg(TEventDialogModel& model, QWidget* parent)
     : TEntryDlg(model.Caption(), "accept settings", "cancel settings", parent), model_(model),
       names_(model.Captions(false)), equations_(model.Captions(true)) {
-    DsplyBtn = ImageButton(this, Glyph::Equation, "toggle equation/info display", "DsplyBtn");
+    DsplyBtn = ImageButton(this, Glyph::Display, "toggle equation/info display", "DsplyBtn");
     DsplyBtn->move(2 * kImageButton, 0);
     connect(DsplyBtn, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
+        RunGuarded([this] {
             model_.ToggleDisplay();
             Relabel();
         });
@@ -95,34 +97,47 @@ void TEventEntryDlg::BuildSeason(int season, QWidget* page) {
     s.MasterBox = new QCheckBox(kMasterCaption, page);
     s.MasterBox->setObjectName("MasterBox" + suffix);
     connect(s.MasterBox, &QCheckBox::clicked, this, [this, season](bool checked) {
-        Guarded([&] {
+        RunGuarded([&] {
             model_.ClickMaster(season, checked);
             Refresh();
         });
     });
     const QString underscore = seasons ? "_" : "";
-    using Click = void (TEventDialogModel::*)(int, int, bool);
-    auto categories = [&](std::size_t count, const char* prefix, Click click) {
+    // One slot per box, made here and not in a helper closure: each slot holds
+    // its own copy of `this` and its box's season, number and variable.
+    const auto categories = [&](std::size_t count, const char* prefix) {
         std::vector<QCheckBox*> boxes;
         for (std::size_t b = 0; b < count; ++b) {
             auto* box = new QCheckBox(page);
             box->setObjectName(QString("%1%2%3%4").arg(prefix, suffix, underscore).arg(b + 1));
-            const int n = static_cast<int>(b) + 1;
-            connect(box, &QCheckBox::clicked, this, [this, season, n, click](bool checked) {
-                Guarded([&] {
-                    (model_.*click)(season, n, checked);
-                    Refresh();
-                });
-            });
             boxes.push_back(box);
         }
         return boxes;
     };
-    s.TemperatureBoxes =
-        categories(names_.Temperature.size(), "TBox", &TEventDialogModel::ClickTemperature);
-    s.PrecipitationBoxes =
-        categories(names_.Precipitation.size(), "PBox", &TEventDialogModel::ClickPrecipitation);
+    s.TemperatureBoxes = categories(names_.Temperature.size(), "TBox");
+    s.PrecipitationBoxes = categories(names_.Precipitation.size(), "PBox");
+    for (std::size_t b = 0; b < s.TemperatureBoxes.size(); ++b) {
+        const int n = static_cast<int>(b) + 1;
+        connect(s.TemperatureBoxes[b], &QCheckBox::clicked, this,
+                [this, season, n](bool checked) { CategoryClicked(season, n, true, checked); });
+    }
+    for (std::size_t b = 0; b < s.PrecipitationBoxes.size(); ++b) {
+        const int n = static_cast<int>(b) + 1;
+        connect(s.PrecipitationBoxes[b], &QCheckBox::clicked, this,
+                [this, season, n](bool checked) { CategoryClicked(season, n, false, checked); });
+    }
     Seasons.push_back(s);
+}
+
+void TEventEntryDlg::CategoryClicked(int season, int n, bool temperature, bool checked) {
+    RunGuarded([this, season, n, temperature, checked] {
+        if (temperature) {
+            model_.ClickTemperature(season, n, checked);
+        } else {
+            model_.ClickPrecipitation(season, n, checked);
+        }
+        Refresh();
+    });
 }
 
 void TEventEntryDlg::LayoutSingle(double growth) {
@@ -148,7 +163,7 @@ void TEventEntryDlg::LayoutSingle(double growth) {
                      120),
             boxHeight);
         connect(NoPrecipBox, &QCheckBox::clicked, this, [this](bool checked) {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_.ClickNoPrecipitation(checked);
                 Refresh();
             });

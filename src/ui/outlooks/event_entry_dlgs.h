@@ -43,6 +43,7 @@ protected:
 
 private:
     void BuildSeason(int season, QWidget* page);
+    void CategoryClicked(int season, int n, bool temperature, bool checked);
     void LayoutSingle(double growth);
     void LayoutSeasons(double growth);
     void Refresh();

@@ -1,11 +1,14 @@
 #include "ui/outlooks/outlooks_dlg.h"
 
 #include "modules/common/statement_limits.h"
+#include "modules/outlooks/outlooks_dialogs.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/module_menu_bar.h"
 #include "ui/common/statement_dialogs.h"
 #include "ui/outlooks/agency_choice_dlg.h"
+#include "ui/outlooks/outlook_views.h"
 #include "ui/outlooks/pick_outlook_dlg.h"
+#include "ui/outlooks/priority_pick_box_dlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,38 +34,44 @@ OutlookDate Today() {
     return {d.day(), d.month(), d.year()};
 }
 
-// Stands in for a dialog this build of the program does not have yet.
-class TDialogsNotAvailable : public IOutlooksDialogs {
+// The program's own entry and priority dialogs. The agency choice, the user
+// statements and Pick An Outlook are answered by TQtOutlooksDialogs before a
+// call could reach this class.
+class TProgramOutlookDialogs : public IOutlooksDialogs, private IAgencyChoiceViews {
 public:
-    explicit TDialogsNotAvailable(IMessageBox& messages) : messages_(messages) {}
-    bool MonthlyOutlooks(KindSlots&, EntryMode, std::int32_t, std::int32_t, const ReferencePeriod&,
-                         const OutlookDate&) override {
-        return Say();
+    TProgramOutlookDialogs(DialogOwner& owner, IMessageBox& messages)
+        : owner_(owner), views_(owner), entry_(messages, views_, *this, *this) {}
+    bool MonthlyOutlooks(KindSlots& kindSlots, EntryMode mode, std::int32_t lower,
+                         std::int32_t upper, const ReferencePeriod& years,
+                         const OutlookDate& date) override {
+        return entry_.MonthlyOutlooks(kindSlots, mode, lower, upper, years, date);
     }
-    bool DayOutlook(KindSlots&, EntryMode, int, std::int32_t, std::int32_t, const ReferencePeriod&,
-                    const OutlookDate&) override {
-        return Say();
+    bool DayOutlook(KindSlots& kindSlots, EntryMode mode, int period, std::int32_t lower,
+                    std::int32_t upper, const ReferencePeriod& years,
+                    const OutlookDate& date) override {
+        return entry_.DayOutlook(kindSlots, mode, period, lower, upper, years, date);
     }
-    bool MostProbableEvent(EventDialog, KindSlots&, const OutlookDate&, const ReferenceSettings&,
-                           bool&) override {
-        return Say();
+    bool MostProbableEvent(EventDialog dialog, KindSlots& kindSlots, const OutlookDate& date,
+                           const ReferenceSettings& settings, bool& equations) override {
+        return entry_.MostProbableEvent(dialog, kindSlots, date, settings, equations);
     }
-    bool UserStatements(KindSlots&, int, int) override { return Say(); }
-    bool Priorities(const ConstraintSet&, const AgencyChoice&, PositionPriorities&,
-                    const PositionFlags&, bool, bool&, int&, int&) override {
-        return Say();
+    bool Priorities(const ConstraintSet& constraints, const AgencyChoice& choice,
+                    PositionPriorities& priorities, const PositionFlags& changed, bool defaultMode,
+                    bool& equations, int& width, int& height) override {
+        return OrderPositions(owner_, constraints, choice, priorities, changed, defaultMode,
+                              equations, width, height);
     }
-    bool AgencyOutlooks(AgencyChoice&, int&, int&) override { return Say(); }
-    bool PickAnOutlook(TPickAnOutlookModel&) override { return Say(); }
+    bool UserStatements(KindSlots&, int, int) override { return false; }
+    bool AgencyOutlooks(AgencyChoice&, int&, int&) override { return false; }
+    bool PickAnOutlook(TPickAnOutlookModel&) override { return false; }
 
 private:
-    bool Say() {
-        messages_.Show(TOutlooksModule::kInformationDialogKey, "Dialog Not Available",
-                       "This dialog is not part of this version of Riraduziri Tessaret yet.",
-                       Symbol::Information, Buttons::OK);
-        return false;
-    }
-    IMessageBox& messages_;
+    void RunAgencyChoice(TAgencyChoiceModel&, int&, int&) override {}
+    bool Run(TAddOutlookModel&) override { return false; }
+
+    DialogOwner& owner_;
+    QtOutlookViews views_;
+    TOutlooksDialogs entry_;
 };
 
 // Texts of the pane keep to its 16-pixel rows.
@@ -97,8 +106,8 @@ TOutlooksDlg::TOutlooksDlg(const fs::path& programDir, const fs::path& studyDir,
     setSizeGripEnabled(true);
     profile_.FileName = TProfile::PathIn(programDir.string(), TOutlooksModule::kIniFileName);
     if (others == nullptr) {
-        unavailable_ = std::make_unique<TDialogsNotAvailable>(messages_);
-        others = unavailable_.get();
+        programDialogs_ = std::make_unique<TProgramOutlookDialogs>(owner_, messages_);
+        others = programDialogs_.get();
     }
     dialogsOnScreen_ = std::make_unique<TQtOutlooksDialogs>(owner_, messages_, *others);
     module_ = std::make_unique<TOutlooksModule>(programDir, studyDir, Today(), messages_, dialogs_,
@@ -182,8 +191,8 @@ void TOutlooksDlg::BuildMenus() {
 }
 
 QAction* TOutlooksDlg::Action(const OutlooksAction& action) const {
-    QAction* item = FindMenuAction(actions_, action);
-    return item != nullptr ? item : FindMenuAction(popupActions_, action);
+    QAction* item = FindMenuAction(actions_, action, SameOutlooksAction);
+    return item != nullptr ? item : FindMenuAction(popupActions_, action, SameOutlooksAction);
 }
 
 void TOutlooksDlg::RefreshPane() {

@@ -108,7 +108,7 @@ private:
     DialogOwner owner_;
     QtMessageBox messages_;
     QtChoiceDialogs dialogs_;
-    std::unique_ptr<IOutlooksDialogs> unavailable_;
+    std::unique_ptr<IOutlooksDialogs> programDialogs_;
     std::unique_ptr<TQtOutlooksDialogs> dialogsOnScreen_;
     std::unique_ptr<TOutlooksModule> module_;
     ModuleMenuActions<OutlooksAction> actions_;

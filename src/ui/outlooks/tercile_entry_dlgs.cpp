@@ -1,7 +1,9 @@
 #include "ui/outlooks/tercile_entry_dlgs.h"
 
 #include "foundation/fixed_point.h"
+#include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
+#include "ui/common/symbols.h"
 #include "ui/common/ui_common.h"
 
 #include <QButtonGroup>
@@ -118,7 +120,7 @@ void TEntr2ZPQNmbrsDlg::BuildVariable(TercileVariable v, const char* edit, const
         var.Group->addButton(radio, static_cast<int>(i));
         var.Radios[i] = radio;
         connect(radio, &QRadioButton::clicked, this, [this, v, i] {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_.SelectCategory(v, kCategories[i]);
                 Refresh();
             });
@@ -128,7 +130,7 @@ void TEntr2ZPQNmbrsDlg::BuildVariable(TercileVariable v, const char* edit, const
     var.Edit->setObjectName(edit);
     var.Edit->setAlignment(Qt::AlignRight);
     connect(var.Edit, &QLineEdit::textEdited, this, [this, v](const QString& text) {
-        Guarded([&] {
+        RunGuarded([&] {
             model_.EditChanged(v, Std(text));
             Refresh();
         });
@@ -140,7 +142,7 @@ void TEntr2ZPQNmbrsDlg::BuildVariable(TercileVariable v, const char* edit, const
     var.Bar->setSingleStep(1);
     var.Bar->setPageStep(std::max(1, model_.BarMax() / 10));
     connect(var.Bar, &QScrollBar::valueChanged, this, [this, v](int position) {
-        Guarded([&] {
+        RunGuarded([&] {
             model_.BarMoved(v, position);
             Refresh();
         });
@@ -242,7 +244,7 @@ TEntr4NumbersDlg::TEntr4NumbersDlg(TFourProbabilitiesModel& model, QWidget* pare
         edit->setObjectName(kEdits[i]);
         edit->setAlignment(Qt::AlignRight);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_.EditChanged(field, Std(text));
                 Refresh();
             });
@@ -253,7 +255,7 @@ TEntr4NumbersDlg::TEntr4NumbersDlg(TFourProbabilitiesModel& model, QWidget* pare
         bar->setSingleStep(1);
         bar->setPageStep(std::max(1, model_.BarMax() / 10));
         connect(bar, &QScrollBar::valueChanged, this, [this, field](int position) {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_.BarMoved(field, position);
                 Refresh();
             });
@@ -360,7 +362,7 @@ TTercilePickBoxDlg::TTercilePickBoxDlg(TTercilePickBoxModel& model, const Geomet
         box->setObjectName(QString("PeriodBox%1").arg(r));
         boxWidth = BoxWidth(box, {caption}, boxWidth);
         connect(box, &QCheckBox::clicked, this, [this, r](bool checked) {
-            Guarded([&] {
+            RunGuarded([&] {
                 model_.SetChecked(r, checked);
                 Refresh();
             });

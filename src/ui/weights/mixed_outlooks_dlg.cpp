@@ -1,8 +1,12 @@
 #include "ui/weights/mixed_outlooks_dlg.h"
 
+#include "engine/engine_files.h"
+#include "foundation/files.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/statement_dialogs.h"
+#include "ui/weights/mixed_priority_pick_box_dlg.h"
 #include "ui/weights/objective_events_dlg.h"
+#include "ui/weights/results_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,8 +76,8 @@ int TMixedOutlooksDlg::Messages::Show(const MessageRequest& request) {
 
 TMixedOutlooksDlg::TMixedOutlooksDlg(const fs::path& programDir, const fs::path& studyDir,
                                      QWidget* owner)
-    : QDialog(owner), owner_(profile_, this), qtMessages_(owner_), messages_(*this),
-      choices_(owner_) {
+    : QDialog(owner), studyDir_(studyDir), owner_(profile_, this), qtMessages_(owner_),
+      messages_(*this), choices_(owner_) {
     setObjectName("MixedOutlooksDlg");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
@@ -155,6 +159,27 @@ bool TMixedOutlooksDlg::Open() {
 void TMixedOutlooksDlg::BuildMenus() {
     actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this,
                                   [this](WeightsCommand command) { Run(command); });
+    // The results view is this program's own addition: the user opens it after
+    // the run's messages, so it never comes between them.
+    QMenu* file = MenuBar->actions().isEmpty() ? nullptr : MenuBar->actions().front()->menu();
+    if (file == nullptr) {
+        return;
+    }
+    auto* results = new QAction(QStringLiteral("Show &Results..."), file);
+    results->setObjectName("ShowResults");
+    results->setEnabled(StudyFileExists(studyDir_, kWeightsFileName));
+    QAction* calculate = Action(WeightsCommand::CalculateWeights);
+    const QList<QAction*> items = file->actions();
+    const qsizetype at = calculate == nullptr ? -1 : items.indexOf(calculate);
+    if (at >= 0 && at + 1 < items.size()) {
+        file->insertAction(items[at + 1], results);
+    } else {
+        file->addAction(results);
+    }
+    connect(results, &QAction::triggered, this, [this] {
+        QTimer::singleShot(0, this,
+                           [this] { RunGuarded([this] { ShowResultsDialog(this, studyDir_); }); });
+    });
 }
 
 QAction* TMixedOutlooksDlg::Action(WeightsCommand command) const {
@@ -283,7 +308,7 @@ void TMixedOutlooksDlg::OrderConstraints(std::vector<RankedConstraint>& ranked,
         parts_.OrderConstraints(ranked, failed, parametric, choice, groups, frame);
         return;
     }
-    SavedPriorityOrder().Order(ranked, failed, parametric, groups);
+    ::tessaret::ui::OrderConstraints(owner_, ranked, failed, parametric, choice, groups, frame);
 }
 
 bool TMixedOutlooksDlg::EditObjectiveEvents(EventTable& table,

@@ -108,6 +108,7 @@ private:
     void ReportPlace();
     void PaneClicked(int y);
 
+    std::filesystem::path studyDir_;
     TProfile profile_;
     DialogOwner owner_;
     QtMessageBox qtMessages_;

@@ -2,6 +2,7 @@
 #include "constraints/mixed_areas_file.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/study_lock.h"
 #include "modules/weights/calculate_weights.h"
 #include "support/scripted_ui.h"
 #include "support/small_study.h"
@@ -68,6 +69,53 @@ TEST(CalculateWeights, RunReportsAndCleansUp) {
         }
         EXPECT_EQ(s.order.failedSeen.size(), 1u); // the priority dialog always comes first
     }
+}
+
+// A run that ends in an error (a climate file cut short) cleans up its
+// definition files as a run that ends with a result does.
+TEST(CalculateWeights, AFailedRunLeavesNoDefinitionFile) {
+    for (const bool keep : {false, true}) {
+        Study s;
+        s.settings.KeepDefinition = keep;
+        const std::string climate = s.dir.Read("CLIMATE.ABC");
+        s.dir.Write("CLIMATE.ABC", climate.substr(0, climate.size() / 2));
+        EXPECT_THROW(s.Calculate(), EFileError);
+        EXPECT_FALSE(StudyFileExists(s.dir.path(), "Cli$Otl$.$$$"));
+        EXPECT_EQ(StudyFileExists(s.dir.path(), "ClimOtlk.$$$"), keep);
+        if (keep) {
+            EXPECT_NE(s.dir.Read("ClimOtlk.$$$").find("Optimization method used:"),
+                      std::string::npos);
+        }
+        EXPECT_FALSE(StudyFileExists(s.dir.path(), kStudyLockFileName));
+    }
+}
+
+// While another run holds the study, a run waits briefly, then says so and
+// writes nothing; once the other has finished it runs.
+TEST(CalculateWeights, ASecondRunOnTheStudyIsRefused) {
+    Study s;
+    {
+        const std::optional<StudyLock> other =
+            StudyLock::Acquire(s.dir.path(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.has_value());
+        const CalculationOutcome out = s.Calculate();
+        EXPECT_TRUE(out.StudyInUse);
+        EXPECT_FALSE(out.EngineRun);
+        EXPECT_EQ(out.Shown, std::vector<std::string>{StudyInUseMessage(s.dir.path())});
+        ASSERT_EQ(s.box.shown.size(), 1u);
+        EXPECT_EQ(s.box.shown[0].caption, "Application Error");
+        EXPECT_EQ(s.box.shown[0].text.rfind(
+                      "Another weights computation is running in " + s.dir.path().string(), 0),
+                  0u);
+        EXPECT_EQ(s.box.shown[0].symbol, Symbol::StopHand);
+        EXPECT_FALSE(StudyFileExists(s.dir.path(), "ClimOtlk.$$$"));
+        EXPECT_FALSE(StudyFileExists(s.dir.path(), "VEZOZUVA.$$$"));
+    }
+    s.box.shown.clear();
+    const CalculationOutcome out = s.Calculate();
+    EXPECT_TRUE(out.EngineRun);
+    EXPECT_FALSE(out.StudyInUse);
+    EXPECT_EQ(out.Result.code, WeightsRunCode::Computed);
 }
 
 TEST(CalculateWeights, LinearProgrammingNeedsOneDesignatedEvent) {

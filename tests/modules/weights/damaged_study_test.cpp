@@ -185,7 +185,7 @@ TEST(DamagedStudy, TheRunReportsWhatIsDamaged) {
     };
     const SeedStudy& study = Study();
     const Case cases[] = {
-        {"ClimOtlk.$$$", 0, "file error: CLIMOTLK.$$$, line 1"},
+        {"ClimOtlk.$$$", 0, "file error: ClimOtlk.$$$, line 1"},
         {"SIMULATE.$$$", 0, "file error: SIMULATE.$$$"},
         {"CLIMATE.SHA", 6, "code 3"},
     };

@@ -4,10 +4,10 @@
 #include "modules/common/zip_archive.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
+#include "support/zip_fixtures.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/single_instance.h"
 #include "ui/main/main_window.h"
-#include "zip_fixtures.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -258,6 +258,9 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     script.Then(PickExample("EVIL")).Then(Answer(shown));
     window.SetUpExampleClick();
     EXPECT_EQ(shown.caption, "Unsuccessful Example Set Up");
+    EXPECT_NE(shown.text.find("The first: ../evil.txt: its name points outside the folder."),
+              std::string::npos)
+        << shown.text;
     EXPECT_FALSE(fs::exists(program / "evil.txt"));
     EXPECT_TRUE(fs::exists(target / "fine.txt"));
     EXPECT_EQ(fs::current_path(), study);

@@ -49,6 +49,7 @@ struct NoOtherDialogs : IOutlooksDialogs {
         return false;
     }
     bool AgencyOutlooks(AgencyChoice&, int&, int&) override { return false; }
+    bool PickAnOutlook(TPickAnOutlookModel&) override { return false; }
 };
 
 class EntryDialogs : public ::testing::Test {

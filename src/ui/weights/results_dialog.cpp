@@ -1,10 +1,10 @@
-#include "ui/results/results_dialog.h"
+#include "ui/weights/results_dialog.h"
 
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
 #include "ui/common/message_box.h"
 #include "ui/common/ui_common.h"
-#include "ui/results/results_charts.h"
+#include "ui/weights/results_charts.h"
 
 #include <QChart>
 #include <QChartView>

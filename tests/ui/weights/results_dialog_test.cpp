@@ -7,7 +7,7 @@
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
-#include "ui/results/results_dialog.h"
+#include "ui/weights/results_dialog.h"
 
 #include <QChartView>
 #include <QComboBox>

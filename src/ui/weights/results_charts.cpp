@@ -1,4 +1,4 @@
-#include "ui/results/results_charts.h"
+#include "ui/weights/results_charts.h"
 
 #include "foundation/files.h"
 #include "modules/results/results_text.h"

@@ -1,0 +1,85 @@
+#include "foundation/study_lock.h"
+
+#include "foundation/descriptor.h"
+#include "foundation/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace tessaret {
+
+namespace {
+
+// Temporary files older than this, when a run takes the lock, belong to a
+// writer that is gone: a write takes far less than this from the first byte
+// to its rename.
+constexpr std::chrono::seconds kStaleAfter{60};
+constexpr std::chrono::milliseconds kPollInterval{50};
+
+// True when `fd` is still the file at `path`: the previous holder removes the
+// file before it lets go, so a lock won on a removed file guards nothing.
+bool StillTheFileAt(int fd, const std::filesystem::path& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+std::optional<StudyLock> StudyLock::Acquire(const std::filesystem::path& dir,
+                                            std::chrono::milliseconds wait) {
+    const std::filesystem::path path = dir / kStudyLockFileName;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            throw EFileError(
+                fmt::format("Cannot create {}: {}", path.string(), SystemReason(errno)),
+                FileFault::Unwritable);
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (StillTheFileAt(fd, path)) {
+                StudyLock lock(fd, path);
+                // The lock file's time says when this run began.
+                ::futimens(fd, nullptr);
+                std::error_code ec;
+                const auto taken = std::filesystem::last_write_time(path, ec);
+                if (!ec) {
+                    RemoveStaleTemporaryFiles(dir, taken - kStaleAfter);
+                }
+                return lock;
+            }
+            ::close(fd);
+            continue; // the holder removed it as we took it: try the new one
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK && error != EINTR) {
+            throw EFileError(fmt::format("Cannot lock {}: {}", path.string(), SystemReason(error)),
+                             FileFault::Unwritable);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+StudyLock::StudyLock(StudyLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+StudyLock::~StudyLock() {
+    if (fd_ >= 0) {
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+}
+
+} // namespace tessaret
