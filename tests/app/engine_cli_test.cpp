@@ -44,7 +44,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     const std::string header =
         "files extracted into " + study.path().string() + "\nMethod 2: least squares: ";
     EXPECT_NE(r.out.find(header), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" constraints were actually used out of the 75 defined.  "),
+    EXPECT_NE(r.out.find("\n45 constraints were actually used out of the 46 defined.  "),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\nWeights file: " + (study / "VEZOZUVA.$$$").string() + "\n"),
@@ -53,14 +53,30 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     EXPECT_GT(WeightLines(r.out), 50);
     EXPECT_FALSE(StudyFileExists(study.path(), "ClimOtlk.$$$"));
 
-    for (int method = 1; method <= 6; ++method) {
-        r = RunCli(work, "calculate --dir " + dir + " --method " + std::to_string(method));
+    // The example's outlooks agree with each other: the methods that count
+    // years keep all but the one statement made to contradict the rest (the
+    // lowest priority), the methods with distributions keep the moments of
+    // every group (two per group, from the 24 one-sided statements).
+    const struct {
+        int method;
+        const char* report;
+    } kept[] = {
+        {1, "45 constraints were actually used out of the 46 defined."},
+        {2, "45 constraints were actually used out of the 46 defined."},
+        {3, "45 constraints were actually used out of the 46 defined."},
+        {4, "24 constraints were actually used out of the 24 defined."},
+        {5, "24 constraints were actually used out of the 24 defined."},
+        {6, "24 constraints were actually used out of the 24 defined."},
+    };
+    for (const auto& k : kept) {
+        r = RunCli(work, "calculate --dir " + dir + " --method " + std::to_string(k.method));
         // Averaged optima (code 7) still wrote the weights: status 0, the
         // remark on stderr.
-        EXPECT_EQ(r.status, 0) << method << ": " << r.out << r.err;
-        EXPECT_EQ(r.out.rfind("Method " + std::to_string(method) + ": ", 0), 0u) << r.out;
-        EXPECT_NE(r.out.find("actually used out of the"), std::string::npos) << method;
-        EXPECT_GT(WeightLines(r.out), 50) << method;
+        EXPECT_EQ(r.status, 0) << k.method << ": " << r.out << r.err;
+        EXPECT_EQ(r.out.rfind("Method " + std::to_string(k.method) + ": ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\n" + std::string(k.report) + "  "), std::string::npos)
+            << k.method << ": " << r.out;
+        EXPECT_GT(WeightLines(r.out), 50) << k.method;
     }
     r = RunCli(work, "calculate --quiet --dir " + dir);
     EXPECT_EQ(r.status, 0);
