@@ -1,17 +1,14 @@
 // The desktop program: one main window, modules opened from it. A second
 // start brings the running window to the front instead.
 #include "ui/common/single_instance.h"
-#include "ui/common/symbols.h"
+#include "ui/main/application_setup.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tessaret");
-    QApplication::setApplicationDisplayName("Tessaret");
-    QApplication::setDesktopFileName("tessaret");
-    QApplication::setWindowIcon(tessaret::ui::ApplicationIcon());
+    tessaret::ui::ConfigureApplication();
 
     tessaret::ui::SingleInstance instance;
     if (instance.NotifyRunning()) {

@@ -7,7 +7,7 @@
 namespace tessaret {
 
 std::string DirectoryText(const std::filesystem::path& dir) {
-    std::string text = ToLower(dir.string());
+    std::string text = ShownPath(dir);
     if (text.size() > 45) {
         text = text.substr(0, 3) + "..." + text.substr(text.size() - 39);
     }

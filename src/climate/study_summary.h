@@ -21,8 +21,8 @@ inline constexpr const char* kStudyInstructionsText =
 inline constexpr const char* kStudyErrorText =
     "Choose a directory with valid application information.";
 
-// The directory in lower case; longer than 45 characters it becomes its first
-// 3 characters, "..." and its last 39.
+// The directory as shown (ShownPath); longer than 45 characters it becomes its
+// first 3 characters, "..." and its last 39.
 std::string DirectoryText(const std::filesystem::path& dir);
 
 // The rows of the main window's pane: "Current Directory:" always; the others

@@ -38,6 +38,18 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ToUpper(a) == ToUpper(b);
 }
 
+std::string ShownPath(const fs::path& dir) {
+    return dir.string();
+}
+
+std::string ShownDirectory(const fs::path& dir) {
+    std::string text = ShownPath(dir);
+    if (text.empty() || text.back() != '/') {
+        text += '/';
+    }
+    return text;
+}
+
 std::optional<fs::path> FindCaseInsensitive(const fs::path& path) {
     std::error_code ec;
     if (fs::exists(path, ec)) {

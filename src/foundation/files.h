@@ -60,6 +60,13 @@ std::string ToUpper(std::string_view s);
 std::string ToLower(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// A directory as the windows show it (pane, captions, directory dialog). The
+// file system tells upper from lower case, so the path keeps its real case: a
+// lower-cased path would name a directory that may not exist.
+std::string ShownPath(const fs::path& dir);
+// The same, ending in "/" as the captions close a directory.
+std::string ShownDirectory(const fs::path& dir);
+
 // Replaces the whole file: writes a temporary file in the same directory,
 // flushes it to disk and renames it over the old one (then flushes the
 // directory), so that a crash, a power cut or a full disk leaves the old file

@@ -31,6 +31,8 @@ public:
     std::function<bool(int& month, int& day)> dayMonth;
     std::function<bool(std::vector<std::uint8_t>&)> numbers;
     std::function<bool(const std::vector<std::string>&, std::vector<std::uint8_t>&)> names;
+    // Returns the 1-based choice from the offered names (Cancel, 0, when unset).
+    std::function<int(const std::vector<std::string>&)> one;
 
     bool SelectInteger16(const std::string& key, const std::string& caption,
                          const std::string& prompt, int largeStep, std::int16_t maximum,
@@ -86,9 +88,9 @@ public:
         return names && names(list, flags);
     }
     int PickOne(const std::string& key, const std::string& caption, int, bool,
-                std::vector<std::string>&, int) override {
+                std::vector<std::string>& list, int) override {
         Record("One", key, caption, "");
-        return 0;
+        return one ? one(list) : 0;
     }
 
 private:

@@ -3,6 +3,7 @@
 // window that appears, as a user would answer it.
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -70,6 +71,15 @@ private:
     std::deque<Step> steps_;
     std::vector<QPointer<QWidget>> seen_;
 };
+
+// Shows a window as the user finds it: on the screen, active, and past what
+// the window system does while mapping it. Only then are moves and resizes the
+// user's own.
+inline void ShowSettled(QWidget& w) {
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    QCoreApplication::processEvents();
+}
 
 template <typename T> T* As(QWidget* w) {
     T* t = qobject_cast<T*>(w);

@@ -343,7 +343,7 @@ void TOutlooksModule::Open() {
 }
 
 std::string TOutlooksModule::Caption() const {
-    return "Climatic Outlooks Settings Module - [" + ToLower(studyDir_.string()) + "]";
+    return "Climatic Outlooks Settings Module - [" + ShownPath(studyDir_) + "]";
 }
 
 // ---- Area switching -------------------------------------------------------

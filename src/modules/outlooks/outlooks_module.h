@@ -5,9 +5,10 @@
 //   TOutlooksModule m(programDir, studyDir, systemDate, messages, dialogs, entries);
 //   m.Open();                  // OUTLOOKS.INI, AgncStrd., SNGLAREA.$$$, DFLTPRRT, area
 //   window title   m.Caption()
-//   window place   m.StoredPlace(), m.WindowMoved(x, y) after every move
+//   window place   m.StoredPlace(), m.WindowMoved(x, y) after every move the user makes
 //   window size    m.ModeSize() for the current display mode; m.WindowResized(w, h)
-//                  after every resize in the normal state (writes "W<mode>"/"H<mode>")
+//                  after every resize the user makes in the normal state (writes
+//                  "W<mode>"/"H<mode>"); neither for the placing on opening
 //   menu bar       m.Menus(), pop-up menu m.PopupMenu(): items with caption ("\t"
 //                  before a bracketed value), enabled, checked and the action to
 //                  hand back; submenus are items with children. Rebuild after

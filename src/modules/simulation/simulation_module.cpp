@@ -58,6 +58,10 @@ void TSimulationModule::Open() {
                                 {kNoPlace, kNoPlace, 461, DefaultCompactHeight});
     place_[1] = ReadWindowPlace(profile_, kPlacePrefix, "W1", "H1", {kNoPlace, kNoPlace, 461, 238});
 
+    ReadStudy();
+}
+
+void TSimulationModule::ReadStudy() {
     climateFileCount_ = static_cast<int>(ListClimateAreas(studyDir_).size());
     settings_.Reset();
     if (climateFileCount_ == 0) {
@@ -80,11 +84,7 @@ void TSimulationModule::Open() {
 }
 
 std::string TSimulationModule::Caption() const {
-    std::string dir = ToLower(studyDir_.string());
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return "Simulation Settings Module - [" + dir + "]";
+    return "Simulation Settings Module - [" + ShownDirectory(studyDir_) + "]";
 }
 
 void TSimulationModule::WriteDateDefaults(int first, bool firstChecked) {
@@ -228,9 +228,11 @@ void TSimulationModule::Execute(SimulationCommand command, bool fromPane) {
         break;
     case SimulationCommand::BuildClimateFile:
         RunConversionTool(studyDir_, kTextPrefix, messages_, dialogs_);
+        AfterToolRun();
         break;
     case SimulationCommand::BuildAsciiFile:
         RunConversionTool(studyDir_, kClimatePrefix, messages_, dialogs_);
+        AfterToolRun();
         break;
     case SimulationCommand::Instructions:
         ShowInstructions();
@@ -241,6 +243,16 @@ void TSimulationModule::Execute(SimulationCommand command, bool fromPane) {
     case SimulationCommand::None:
         break;
     }
+}
+
+void TSimulationModule::AfterToolRun() {
+    if (climateFileCount_ == 0) {
+        // The study's first climate files: the module reads the study as if
+        // it had just been opened on them.
+        ReadStudy();
+        return;
+    }
+    climateFileCount_ = static_cast<int>(ListClimateAreas(studyDir_).size());
 }
 
 void TSimulationModule::AfterChange() {

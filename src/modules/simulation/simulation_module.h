@@ -7,7 +7,8 @@
 //   window title   m.Caption()
 //   window place   m.StoredWindowPlace()  (x, y of -10000: keep the place the
 //                  main window gave), m.WindowResized(place) on every move or
-//                  resize in the normal state after showing; after the
+//                  resize the user makes in the normal state (never for the
+//                  placing on opening: that would pin the window); after the
 //                  "&Information Display" command apply m.ModePlace() (the size
 //                  stored for the new display mode) and do not report that
 //                  resize back.
@@ -117,6 +118,11 @@ public:
 
 private:
     bool Enabled(SimulationCommand command) const;
+    // Counts the climate files and loads the settings file when there are any.
+    void ReadStudy();
+    // A tool may have written climate files: the menus, the instructions and
+    // the pane follow them at once.
+    void AfterToolRun();
     void SetUpMenus();
     void WriteDateDefaults(int first, bool firstChecked);
     void AfterChange();

@@ -6,7 +6,6 @@
 #include "outlooks/agency_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fmt/format.h>
 
 namespace tessaret {
@@ -14,13 +13,6 @@ namespace tessaret {
 namespace {
 
 constexpr const char* kMain = "main";
-
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 // Passes the weights priority dialog to the computation and keeps the frame
 // it returns and the number of constraints it ranked.
@@ -61,11 +53,7 @@ std::string TMixedOutlooksModule::Caption() const {
     if (computing_) {
         return "Computing Weights.";
     }
-    std::string dir = Lower(studyDir_.string());
-    if (dir.empty() || dir.back() != '/') {
-        dir += '/';
-    }
-    return "Mix Outlooks & Compute Weights Module - [" + dir + "]";
+    return "Mix Outlooks & Compute Weights Module - [" + ShownDirectory(studyDir_) + "]";
 }
 
 void TMixedOutlooksModule::WriteMainKey(const char* key, const std::string& value) {

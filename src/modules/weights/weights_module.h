@@ -7,7 +7,8 @@
 //   if (!m.Open()) close;            // the kind-z message was shown
 //   window title   m.Caption(); m.StoredWindowPlace() (x, y of -10000: keep the
 //                  designed place); m.WindowResized(place) on every move or
-//                  resize in the normal state; list boxes m.ListBoxHeight(clientHeight)
+//                  resize the user makes in the normal state (not the placing
+//                  on opening); list boxes m.ListBoxHeight(clientHeight)
 //   menu bar       m.Menus() (captions with "\t" before the value, enabled,
 //                  checked, shortcut; "&Reference Settings" as an item with
 //                  children); rebuild after every command

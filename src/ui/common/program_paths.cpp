@@ -1,6 +1,7 @@
 #include "ui/common/program_paths.h"
 
 #include "foundation/profile.h"
+#include "modules/common/example_setup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,14 +10,33 @@
 
 namespace tessaret::ui {
 
+namespace fs = std::filesystem;
+
+namespace {
+// The system's data folders (/usr/local/share, /usr/share, ...), the user's own
+// left out.
+std::vector<fs::path> SystemDataDirs() {
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    std::vector<fs::path> dirs;
+    for (const QString& dir :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (dir != own) {
+            dirs.emplace_back(dir.toStdString());
+        }
+    }
+    return dirs;
+}
+} // namespace
+
 std::string ProgramPaths::IniPath(const std::string& fileName) const {
     return TProfile::PathIn(configDir.string(), fileName);
 }
 
-ProgramPaths ProgramPaths::In(const std::filesystem::path& dir) {
+ProgramPaths ProgramPaths::In(const fs::path& dir) {
     ProgramPaths p;
     p.configDir = dir;
     p.dataDir = dir;
+    p.examplesFolders = {dir / kExamplesFolderName};
     return p;
 }
 
@@ -24,19 +44,27 @@ ProgramPaths ProgramPaths::Detect() {
     return ForExecutableDir(QCoreApplication::applicationDirPath().toStdString());
 }
 
-ProgramPaths ProgramPaths::ForExecutableDir(const std::filesystem::path& dir) {
+ProgramPaths ProgramPaths::ForExecutableDir(const fs::path& dir) {
     const QFileInfo info(QString::fromStdString(dir.string()));
-    if (info.isDir() && info.isWritable()) {
-        return In(dir);
-    }
+    return ForExecutableDir(dir, info.isDir() && info.isWritable());
+}
+
+ProgramPaths ProgramPaths::ForExecutableDir(const fs::path& dir, bool writable) {
+    const fs::path userData =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     ProgramPaths p;
-    p.fallback = true;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(config);
-    QDir().mkpath(data);
-    p.configDir = config.toStdString();
-    p.dataDir = data.toStdString();
+    if (writable) {
+        p.configDir = dir;
+        p.dataDir = dir;
+    } else {
+        p.fallback = true;
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(config);
+        QDir().mkpath(QString::fromStdString(userData.string()));
+        p.configDir = config.toStdString();
+        p.dataDir = userData;
+    }
+    p.examplesFolders = ExamplesFolderCandidates(dir, SystemDataDirs(), userData);
     return p;
 }
 

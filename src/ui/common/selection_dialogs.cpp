@@ -712,11 +712,11 @@ TChngDirDlg::TChngDirDlg(DialogOwner& owner, QWidget* parent, std::string entryK
 
 void TChngDirDlg::Refresh() {
     const QString current = CurrentDir();
-    PathLbl->setText(QDir::toNativeSeparators(current).toLower());
+    const QString shown = QStr(ShownPath(Std(QDir::toNativeSeparators(current))));
+    PathLbl->setText(shown);
     PathLbl->adjustSize();
     if (PathLbl->width() > 300) {
-        PathLbl->setText(
-            PathLbl->fontMetrics().elidedText(current.toLower(), Qt::ElideMiddle, 300));
+        PathLbl->setText(PathLbl->fontMetrics().elidedText(shown, Qt::ElideMiddle, 300));
         PathLbl->adjustSize();
     }
     DirList->clear();

@@ -3,7 +3,7 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
-#include "modules/common/zip_archive.h"
+#include "modules/common/example_setup.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/outlooks/outlooks_dlg.h"
@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace tessaret::ui {
 
@@ -45,13 +47,22 @@ bool ChangeDirectory(const fs::path& dir) {
     return !ec;
 }
 
-std::string WithTrailingSlash(const std::string& dir) {
-    return !dir.empty() && dir.back() == '/' ? dir : dir + "/";
-}
-
 int RowHeight(const QWidget* w) {
     return std::max(16, w->fontMetrics().height() + 2);
 }
+
+// The example set-up's choice of an archive is a dialog of its own.
+class ExampleChoices : public QtChoiceDialogs {
+public:
+    explicit ExampleChoices(DialogOwner& owner) : QtChoiceDialogs(owner), owner_(owner) {}
+    int PickOne(const std::string& dialogKey, const std::string&, int, bool,
+                std::vector<std::string>& names, int nameWidth) override {
+        return PickAnExample(owner_, dialogKey, names, nameWidth);
+    }
+
+private:
+    DialogOwner& owner_;
+};
 } // namespace
 
 TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
@@ -186,7 +197,7 @@ void TMainWindow::Refresh() {
     instructionIsError_ = !summaryReadable_;
     instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
     RefreshPane();
-    setWindowTitle(QStr(std::string(kMainTitle) + " - [" + WithTrailingSlash(ToLower(dir)) + "]"));
+    setWindowTitle(QStr(std::string(kMainTitle) + " - [" + ShownDirectory(dir) + "]"));
 }
 
 void TMainWindow::RefreshPane() {
@@ -220,89 +231,21 @@ void TMainWindow::UseSmallSymbolsClick() {
 }
 
 void TMainWindow::SetUpExampleClick() {
-    const std::string remembered = CurrentDirectory();
-    const fs::path folder = paths_.dataDir / "EXAMPLES DATA";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        Message("InformationDlgLoc", "No Directory",
-                "Cannot find " + folder.string() + " directory.", Symbol::Exclamation);
-        ChangeDirectory(remembered);
-        return;
+    QtMessageBox messages(owner_);
+    ExampleChoices choices(owner_);
+    std::unique_ptr<WaitCursor> wait;
+    const std::optional<fs::path> example =
+        SetUpExample(paths_.examplesFolders, paths_.dataDir / kExampleFolderName, messages, choices,
+                     [&wait](bool busy) {
+                         if (busy) {
+                             wait = std::make_unique<WaitCursor>();
+                         } else {
+                             wait.reset();
+                         }
+                     });
+    if (example && ChangeDirectory(*example)) {
+        Refresh();
     }
-    // The archives, named without ".ZIP", in character order.
-    std::vector<std::pair<std::string, std::string>> archives; // shown name, file name
-    for (const std::string& file : ListMatching(folder, "*.ZIP")) {
-        if (archives.size() >= 100) {
-            break;
-        }
-        if (file.size() >= 5) {
-            archives.emplace_back(file.substr(0, file.size() - 4), file);
-        }
-    }
-    std::sort(archives.begin(), archives.end());
-    std::vector<std::string> names;
-    int width = 1;
-    for (const auto& a : archives) {
-        names.push_back(a.first);
-        width = std::max(width, static_cast<int>(a.first.size()));
-    }
-    const int choice = PickAnExample(owner_, "PickAZIPDlgLoc", names, width);
-    ChangeDirectory(remembered);
-    if (choice < 1 || choice > static_cast<int>(archives.size())) {
-        return;
-    }
-    const fs::path archive = folder / archives[choice - 1].second;
-    const int entries = CountZipEntries(archive);
-    if (entries == 0) {
-        Message("InformationDlgLoc", "No Files", "No files in " + archive.string(),
-                Symbol::Exclamation);
-        return;
-    }
-    const fs::path target = paths_.dataDir / "EXAMPLE";
-    ZipExtraction result;
-    {
-        WaitCursor wait;
-        // Never follow a link out of the example folder: what is deleted
-        // below must lie inside it.
-        if (fs::is_symlink(target, ec)) {
-            Message("InformationDlgLoc", "No Directory",
-                    "Cannot use " + target.string() + " directory.", Symbol::StopHand);
-            return;
-        }
-        fs::create_directories(target, ec);
-        if (!fs::is_directory(target, ec)) {
-            Message("InformationDlgLoc", "No Directory",
-                    "Cannot find " + target.string() + " directory.", Symbol::Exclamation);
-            return;
-        }
-        for (const auto& entry : fs::directory_iterator(target, ec)) {
-            std::error_code removeError;
-            fs::remove_all(entry.path(), removeError);
-        }
-        result = ExtractZip(archive, target);
-    }
-    const int n = result.extracted;
-    const std::string count = std::to_string(n) + " file" + (n == 1 ? "" : "s") +
-                              " extracted into subdirectory \"EXAMPLE.\"";
-    if (result.failed > 0) {
-        // A damaged archive is not a successful set-up: say so, and stay in
-        // the study the user was working in.
-        Message("InformationDlgLoc", "Unsuccessful Example Set Up",
-                count + "\r" + std::to_string(result.failed) + " entries of " + archive.string() +
-                    " could not be extracted.\rThe first: " + result.firstFailedEntry + ": " +
-                    result.firstFailure + ".",
-                Symbol::StopHand);
-        return;
-    }
-    Message("InformationDlgLoc", "Successful Example Set Up", count, Symbol::Information);
-    ChangeDirectory(target);
-    Refresh();
-}
-
-void TMainWindow::ModuleNotAvailable(const std::string& key, const std::string& module) {
-    Message(key, "Module Not Available",
-            "The " + module + " module is not part of this version of Riraduziri Tessaret yet.",
-            Symbol::Information);
 }
 
 void TMainWindow::OutlooksClick() {

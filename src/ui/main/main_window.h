@@ -86,7 +86,6 @@ private:
     void WritePlace();
     int Message(const std::string& key, const std::string& caption, const std::string& text,
                 Symbol symbol, int buttons = Buttons::OK);
-    void ModuleNotAvailable(const std::string& key, const std::string& module);
 
     ProgramPaths paths_;
     TProfile profile_;

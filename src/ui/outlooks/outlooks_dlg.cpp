@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
@@ -99,7 +98,7 @@ bool TQtOutlooksDialogs::PickAnOutlook(TPickAnOutlookModel& model) {
 
 TOutlooksDlg::TOutlooksDlg(const fs::path& programDir, const fs::path& studyDir, QWidget* owner,
                            IOutlooksDialogs* others)
-    : QDialog(owner), owner_(profile_, this), messages_(owner_), dialogs_(owner_) {
+    : TModuleWindow(owner), owner_(profile_, this), messages_(owner_), dialogs_(owner_) {
     setObjectName("OutlooksDlg");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
@@ -172,15 +171,15 @@ void TOutlooksDlg::Open() {
 
 void TOutlooksDlg::ApplyModeSize() {
     const TOutlooksModule::Size size = module_->ModeSize();
-    switching_ = true;
-    const bool pane = module_->DisplayMode() > 0;
-    WindowPane->setVisible(pane);
-    if (!pane) {
-        VertScrollBar->hide();
-        HorzScrollBar->hide();
-    }
-    resize(std::max(160, size.Width), std::max(MenuBar->sizeHint().height(), size.Height));
-    switching_ = false;
+    Programmatic([&] {
+        const bool pane = module_->DisplayMode() > 0;
+        WindowPane->setVisible(pane);
+        if (!pane) {
+            VertScrollBar->hide();
+            HorzScrollBar->hide();
+        }
+        resize(std::max(160, size.Width), std::max(MenuBar->sizeHint().height(), size.Height));
+    });
 }
 
 void TOutlooksDlg::BuildMenus() {
@@ -270,40 +269,16 @@ void TOutlooksDlg::reject() {
     }
 }
 
-void TOutlooksDlg::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    reject();
-}
-
 void TOutlooksDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    shown_ = true;
+    TModuleWindow::showEvent(event);
     RefreshPane();
 }
 
-void TOutlooksDlg::ReportPlace() {
-    if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
-        return;
-    }
-    const QRect frame = frameGeometry();
-    RunGuarded([&] { module_->WindowMoved(frame.x(), frame.y()); });
-}
-
-void TOutlooksDlg::ReportSize() {
-    if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
-        return;
-    }
-    RunGuarded([&] { module_->WindowResized(width(), height()); });
-}
-
-void TOutlooksDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    ReportSize();
-}
-
-void TOutlooksDlg::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    ReportPlace();
+void TOutlooksDlg::PlaceChangedByUser(const WindowPlace& place) {
+    RunGuarded([&] {
+        module_->WindowMoved(place.x, place.y);
+        module_->WindowResized(place.w, place.h);
+    });
 }
 
 bool TOutlooksDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -320,7 +295,7 @@ bool TOutlooksDlg::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TModuleWindow::eventFilter(watched, event);
 }
 
 bool RunOutlooksModule(DialogOwner& mainOwner, const fs::path& programDir,
@@ -328,19 +303,11 @@ bool RunOutlooksModule(DialogOwner& mainOwner, const fs::path& programDir,
     std::error_code ec;
     const fs::path study = fs::current_path(ec);
     TOutlooksDlg dlg(programDir, study, mainOwner.Window(), others);
-    const std::string key = "OutlooksSettingsDlgLoc";
     dlg.Open();
-    const QSize size = dlg.size();
-    const QPoint stored = dlg.pos();
     const TOutlooksModule::Place place = dlg.Module().StoredPlace();
-    mainOwner.Place(dlg, 1, key);
-    dlg.resize(size);
-    if (place.X != kNoPlace && place.Y != kNoPlace) {
-        dlg.move(stored);
-    }
-    const int result = dlg.exec();
-    mainOwner.Remember(dlg, key);
-    return result == QDialog::Accepted;
+    return dlg.ExecFrom(mainOwner, "OutlooksSettingsDlgLoc",
+                        WindowPlace{place.X, place.Y, dlg.width(), dlg.height()}) ==
+           QDialog::Accepted;
 }
 
 } // namespace tessaret::ui

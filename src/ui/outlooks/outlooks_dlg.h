@@ -6,10 +6,10 @@
 #include "modules/outlooks/outlooks_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/module_menu_bar.h"
+#include "ui/common/module_window.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -60,7 +60,7 @@ private:
     IOutlooksDialogs& others_;
 };
 
-class TOutlooksDlg : public QDialog {
+class TOutlooksDlg : public TModuleWindow {
     Q_OBJECT
 public:
     // programDir holds OUTLOOKS.INI. `others` answers the entry and priority
@@ -91,18 +91,14 @@ public:
 
 protected:
     void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void PlaceChangedByUser(const WindowPlace& place) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void RefreshPane();
     void ApplyModeSize();
-    void ReportPlace();
-    void ReportSize();
 
     TProfile profile_;
     DialogOwner owner_;
@@ -113,8 +109,6 @@ private:
     std::unique_ptr<TOutlooksModule> module_;
     ModuleMenuActions<OutlooksAction> actions_;
     ModuleMenuActions<OutlooksAction> popupActions_;
-    bool shown_ = false;
-    bool switching_ = false;
 };
 
 // Opens the module from the main window: placed under "OutlooksSettingsDlgLoc"

@@ -4,7 +4,6 @@
 #include "ui/common/module_menu_bar.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDate>
 #include <QLabel>
 #include <QMenuBar>
@@ -35,7 +34,7 @@ bool IsConversion(SimulationCommand c) {
 } // namespace
 
 TSimulationDlg::TSimulationDlg(const fs::path& programDir, const fs::path& studyDir, QWidget* owner)
-    : QDialog(owner), owner_(profile_, this), messages_(owner_), dialogs_(owner_) {
+    : TModuleWindow(owner), owner_(profile_, this), messages_(owner_), dialogs_(owner_) {
     setObjectName("SimulationDlg");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
@@ -96,11 +95,11 @@ void TSimulationDlg::Open() {
 
 void TSimulationDlg::ApplyModeSize() {
     const WindowPlace place = module_->ModePlace();
-    switching_ = true;
-    // Display mode 0 is the caption and the menu bar alone.
-    Scroller->setVisible(module_->DisplayMode() == 1);
-    resize(std::max(160, place.w), std::max(MenuBar->sizeHint().height(), place.h));
-    switching_ = false;
+    Programmatic([&] {
+        // Display mode 0 is the caption and the menu bar alone.
+        Scroller->setVisible(module_->DisplayMode() == 1);
+        resize(std::max(160, place.w), std::max(MenuBar->sizeHint().height(), place.h));
+    });
 }
 
 void TSimulationDlg::BuildMenus() {
@@ -188,35 +187,13 @@ void TSimulationDlg::reject() {
     }
 }
 
-void TSimulationDlg::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    reject();
-}
-
-void TSimulationDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    shown_ = true;
-}
-
-void TSimulationDlg::ReportPlace() {
-    if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
-        return;
-    }
-    const QRect frame = frameGeometry();
-    RunGuarded([&] {
-        module_->WindowResized(WindowPlace{frame.x(), frame.y(), width(), height()});
-    });
+void TSimulationDlg::PlaceChangedByUser(const WindowPlace& place) {
+    RunGuarded([&] { module_->WindowResized(place); });
 }
 
 void TSimulationDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    TModuleWindow::resizeEvent(event);
     WindowPane->setGeometry(Scroller->viewport()->rect());
-    ReportPlace();
-}
-
-void TSimulationDlg::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    ReportPlace();
 }
 
 bool TSimulationDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -240,25 +217,15 @@ bool TSimulationDlg::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TModuleWindow::eventFilter(watched, event);
 }
 
 bool RunSimulationModule(DialogOwner& mainOwner, const fs::path& programDir) {
     std::error_code ec;
     const fs::path study = fs::current_path(ec);
     TSimulationDlg dlg(programDir, study, mainOwner.Window());
-    const std::string key = "SimulationSettingsDlgLoc";
     dlg.Open();
-    const QSize size = dlg.size();
-    const QPoint stored = dlg.pos();
-    const WindowPlace place = dlg.Module().StoredWindowPlace();
-    mainOwner.Place(dlg, 1, key);
-    dlg.resize(size);
-    if (place.x != kNoPlace && place.y != kNoPlace) {
-        dlg.move(stored);
-    }
-    dlg.exec();
-    mainOwner.Remember(dlg, key);
+    dlg.ExecFrom(mainOwner, "SimulationSettingsDlgLoc", dlg.Module().StoredWindowPlace());
     return true;
 }
 

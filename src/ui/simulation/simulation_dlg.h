@@ -5,10 +5,10 @@
 #include "modules/simulation/simulation_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/module_menu_bar.h"
+#include "ui/common/module_window.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
-#include <QDialog>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,7 +20,7 @@ class QScrollArea;
 
 namespace tessaret::ui {
 
-class TSimulationDlg : public QDialog {
+class TSimulationDlg : public TModuleWindow {
     Q_OBJECT
 public:
     // programDir holds SIMULATN.INI; the study is the current directory.
@@ -48,17 +48,14 @@ public:
 
 protected:
     void reject() override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void PlaceChangedByUser(const WindowPlace& place) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void RefreshPane();
     void ApplyModeSize();
-    void ReportPlace();
 
     TProfile profile_;
     DialogOwner owner_;
@@ -66,8 +63,6 @@ private:
     QtChoiceDialogs dialogs_;
     std::unique_ptr<TSimulationModule> module_;
     ModuleMenuActions<SimulationCommand> actions_;
-    bool shown_ = false;
-    bool switching_ = false;
 };
 
 // Opens the module from the main window: placed under "SimulationSettingsDlgLoc"

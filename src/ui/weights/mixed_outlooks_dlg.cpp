@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QEventLoop>
 #include <QLabel>
@@ -76,7 +75,7 @@ int TMixedOutlooksDlg::Messages::Show(const MessageRequest& request) {
 
 TMixedOutlooksDlg::TMixedOutlooksDlg(const fs::path& programDir, const fs::path& studyDir,
                                      QWidget* owner)
-    : QDialog(owner), studyDir_(studyDir), owner_(profile_, this), qtMessages_(owner_),
+    : TModuleWindow(owner), studyDir_(studyDir), owner_(profile_, this), qtMessages_(owner_),
       messages_(*this), choices_(owner_) {
     setObjectName("MixedOutlooksDlg");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -147,12 +146,12 @@ bool TMixedOutlooksDlg::Open() {
     RebuildColumns();
     RefreshMethodLine();
     const WindowPlace place = module_->StoredWindowPlace();
-    switching_ = true;
-    if (place.x != kNoPlace && place.y != kNoPlace) {
-        move(place.x, place.y);
-    }
-    resize(std::max(160, place.w), std::max(MenuBar->sizeHint().height() + 60, place.h));
-    switching_ = false;
+    Programmatic([&] {
+        if (place.x != kNoPlace && place.y != kNoPlace) {
+            move(place.x, place.y);
+        }
+        resize(std::max(160, place.w), std::max(MenuBar->sizeHint().height() + 60, place.h));
+    });
     return true;
 }
 
@@ -335,7 +334,15 @@ bool TMixedOutlooksDlg::EditObjectiveEvents(EventTable& table,
 }
 
 void TMixedOutlooksDlg::ShowComputing(bool computing) {
-    switching_ = true;
+    Programmatic([&] {
+        ShowComputingLook(computing);
+        // The new look is on the screen before anything else happens.
+        repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+void TMixedOutlooksDlg::ShowComputingLook(bool computing) {
     if (computing) {
         keptCaption_ = windowTitle();
         keptSize_ = size();
@@ -359,10 +366,6 @@ void TMixedOutlooksDlg::ShowComputing(bool computing) {
         resize(keptSize_);
         BuildMenus();
     }
-    switching_ = false;
-    // The new look is on the screen before anything else happens.
-    repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 ComputeResult TMixedOutlooksDlg::RunEngine(const std::function<ComputeResult()>& run) {
@@ -396,33 +399,13 @@ void TMixedOutlooksDlg::reject() {
     }
 }
 
-void TMixedOutlooksDlg::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    reject();
-}
-
 void TMixedOutlooksDlg::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    shown_ = true;
+    TModuleWindow::showEvent(event);
     FitListBoxes();
 }
 
-void TMixedOutlooksDlg::ReportPlace() {
-    if (!shown_ || switching_ || windowState() != Qt::WindowNoState || !isVisible()) {
-        return;
-    }
-    const QRect frame = frameGeometry();
-    module_->WindowResized(WindowPlace{frame.x(), frame.y(), width(), height()});
-}
-
-void TMixedOutlooksDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    ReportPlace();
-}
-
-void TMixedOutlooksDlg::moveEvent(QMoveEvent* event) {
-    QDialog::moveEvent(event);
-    ReportPlace();
+void TMixedOutlooksDlg::PlaceChangedByUser(const WindowPlace& place) {
+    module_->WindowResized(place);
 }
 
 bool TMixedOutlooksDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -438,7 +421,7 @@ bool TMixedOutlooksDlg::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TModuleWindow::eventFilter(watched, event);
 }
 
 bool RunWeightsModule(DialogOwner& mainOwner, const fs::path& programDir) {
@@ -448,18 +431,8 @@ bool RunWeightsModule(DialogOwner& mainOwner, const fs::path& programDir) {
     if (!dlg.Open()) {
         return false;
     }
-    const std::string key = "MixedOutlooksSettingsDlgLoc";
-    const QSize size = dlg.size();
-    const QPoint stored = dlg.pos();
-    const WindowPlace place = dlg.Module().StoredWindowPlace();
-    mainOwner.Place(dlg, 1, key);
-    dlg.resize(size);
-    if (place.x != kNoPlace && place.y != kNoPlace) {
-        dlg.move(stored);
-    }
-    const bool ok = dlg.exec() == QDialog::Accepted;
-    mainOwner.Remember(dlg, key);
-    return ok;
+    return dlg.ExecFrom(mainOwner, "MixedOutlooksSettingsDlgLoc",
+                        dlg.Module().StoredWindowPlace()) == QDialog::Accepted;
 }
 
 } // namespace tessaret::ui

@@ -8,10 +8,10 @@
 #include "modules/weights/weights_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/module_menu_bar.h"
+#include "ui/common/module_window.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
-#include <QDialog>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,7 +39,9 @@ struct WeightsWindowParts {
     IMessageBox* Messages = nullptr;
 };
 
-class TMixedOutlooksDlg : public QDialog, private IWeightsModuleDialogs, private IComputingDisplay {
+class TMixedOutlooksDlg : public TModuleWindow,
+                          private IWeightsModuleDialogs,
+                          private IComputingDisplay {
     Q_OBJECT
 public:
     // programDir holds MXDOTLKS.INI; the study is studyDir.
@@ -73,10 +75,8 @@ public:
 
 protected:
     void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void PlaceChangedByUser(const WindowPlace& place) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,6 +86,7 @@ private:
     bool EditObjectiveEvents(EventTable& table, const std::vector<std::string>& climateAreas,
                              const StatementLimits& limits, int& width, int& height) override;
     void ShowComputing(bool computing) override;
+    void ShowComputingLook(bool computing);
     // The engine runs on a thread of its own while this window's event loop
     // goes on repainting, without user input.
     ComputeResult RunEngine(const std::function<ComputeResult()>& run) override;
@@ -105,7 +106,6 @@ private:
     void RebuildColumns();
     void RefreshMethodLine();
     void FitListBoxes();
-    void ReportPlace();
     void PaneClicked(int y);
 
     std::filesystem::path studyDir_;
@@ -122,8 +122,6 @@ private:
     QString keptCaption_;
     QSize keptSize_;
     QSize keptMinimum_;
-    bool shown_ = false;
-    bool switching_ = false;
 };
 
 // Opens the module from the main window, placed under

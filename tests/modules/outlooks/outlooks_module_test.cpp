@@ -100,8 +100,7 @@ TEST_F(ModuleFixture, OpeningReadsDefaultsAndTodayDates) {
     TOutlooksModule m = Make();
     m.Open();
     EXPECT_EQ(m.Area(), "DUB");
-    EXPECT_EQ(m.Caption(),
-              "Climatic Outlooks Settings Module - [" + ToLower(study.path().string()) + "]");
+    EXPECT_EQ(m.Caption(), "Climatic Outlooks Settings Module - [" + study.path().string() + "]");
     EXPECT_EQ(m.DisplayMode(), 2);
     EXPECT_EQ(m.ColumnCount(), 4);
     EXPECT_EQ(m.ColumnWidth(), 100);

@@ -1,3 +1,4 @@
+#include "climate/climate_file.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"
 #include "modules/simulation/simulation_module.h"
@@ -11,6 +12,7 @@
 namespace tessaret {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ScriptedDialogs;
 using testing::ScriptedMessageBox;
 using testing::TempDir;
@@ -60,8 +62,7 @@ protected:
 
 TEST_F(SimulationModule, WithoutClimateFilesOnlyToolsHelpAndSettingsWork) {
     auto& m = Open();
-    EXPECT_EQ(m.Caption(),
-              "Simulation Settings Module - [" + ToLower(study.path().string()) + "/]");
+    EXPECT_EQ(m.Caption(), "Simulation Settings Module - [" + study.path().string() + "/]");
     EXPECT_FALSE(m.Item(Cmd::SelectAreas).enabled);
     EXPECT_FALSE(m.Item(Cmd::SaveInformation).enabled);
     const char* base[] = {"&Start Forecast at Data End",          "&Enter Forecast Start Date...",
@@ -101,6 +102,26 @@ TEST_F(SimulationModule, WithoutClimateFilesOnlyToolsHelpAndSettingsWork) {
     m.Execute(Cmd::BuildAsciiFile);
     EXPECT_EQ(messages.shown.back().text, "No CLIMATE files present!");
     EXPECT_TRUE(m.CanClose());
+}
+
+TEST_F(SimulationModule, ClimateFilesBuiltByTheToolEnableTheAreasAtOnce) {
+    // A study of text files only: the climate file is made from its text.
+    WriteClimate(study.path(), "AAA", 1, 7, 1950, 31, 12, 1999);
+    ASSERT_TRUE(ConvertClimateToText(study.path(), "CLIMATE.AAA", messages));
+    fs::remove(study / "CLIMATE.AAA");
+    auto& m = Open();
+    EXPECT_FALSE(m.Item(Cmd::SelectAreas).enabled);
+    EXPECT_TRUE(m.InstructionIsError());
+
+    PickAll();
+    m.Execute(Cmd::BuildClimateFile);
+    EXPECT_EQ(m.ClimateFileCount(), 1);
+    EXPECT_TRUE(m.Item(Cmd::SelectAreas).enabled);
+    EXPECT_FALSE(m.InstructionIsError());
+    EXPECT_EQ(m.InstructionText(), TSimulationModule::kInstructionsText);
+    m.Execute(Cmd::SelectAreas);
+    EXPECT_EQ(m.Settings().Areas, (std::vector<std::string>{"AAA"}));
+    EXPECT_EQ(m.PaneRows().back().value, "1 of 1");
 }
 
 TEST_F(SimulationModule, FreshStudyChoosesAreasThenSaves) {

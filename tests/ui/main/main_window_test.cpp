@@ -5,8 +5,10 @@
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "support/zip_fixtures.h"
+#include "ui/common/module_window.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/single_instance.h"
+#include "ui/main/application_setup.h"
 #include "ui/main/main_window.h"
 
 #include <QLabel>
@@ -15,9 +17,13 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tessaret::ui {
 namespace {
@@ -101,7 +107,7 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
         EXPECT_FALSE(l->isHidden());
     }
     EXPECT_EQ(window.windowTitle().toStdString(),
-              "Riraduziri Tessaret - [" + tessaret::ToLower(study.string()) + "/]");
+              "Riraduziri Tessaret - [" + study.string() + "/]");
 
     Shown shown;
     ModalScript script;
@@ -129,16 +135,28 @@ TEST_F(MainWindowTest, UnreadableSettingsShowOnlyTheDirectoryAndAnApplicationErr
     EXPECT_EQ(shown.text, "Choose a directory with valid application information.");
 }
 
+// Paths keep their real case everywhere they are shown: the file system tells
+// "Ireland" from "ireland".
 TEST_F(MainWindowTest, ALongStudyPathIsShortenedInThePaneButNotInTheCaption) {
     const fs::path deep = study / "Winter-Outlooks" / "Ireland" / "Dublin-Airport-Station";
     fs::create_directories(deep);
     Remember(deep);
     TMainWindow window(ProgramPaths::In(program));
-    const std::string lower = tessaret::ToLower(deep.string());
-    ASSERT_GT(lower.size(), 45u);
+    const std::string shown = deep.string();
+    ASSERT_GT(shown.size(), 45u);
     EXPECT_EQ(window.RowValues[0]->text().toStdString(),
-              lower.substr(0, 3) + "..." + lower.substr(lower.size() - 39));
-    EXPECT_EQ(window.windowTitle().toStdString(), "Riraduziri Tessaret - [" + lower + "/]");
+              shown.substr(0, 3) + "..." + shown.substr(shown.size() - 39));
+    EXPECT_EQ(window.windowTitle().toStdString(), "Riraduziri Tessaret - [" + shown + "/]");
+
+    std::string inDialog;
+    ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* dlg = As<TChngDirDlg>(w);
+        inDialog = dlg->PathLbl->text().toStdString();
+        dlg->CancelBtn->click();
+    });
+    window.SetDirectoryClick();
+    EXPECT_TRUE(inDialog.ends_with("Airport-Station")) << inDialog; // shortened in the middle
 }
 
 TEST_F(MainWindowTest, AVanishedStudyFallsBackToTheProgramDirectory) {
@@ -177,6 +195,103 @@ TEST_F(MainWindowTest, RemembersItsPlaceAndOpensTheDirectoryDialogOnADoubleClick
     QTest::mouseDClick(window.RowValues[0], Qt::LeftButton);
     EXPECT_EQ(caption, "Directory Selection");
     EXPECT_EQ(fs::current_path(), study);
+}
+
+// What a window manager does to a window it maps: it moves the frame about
+// before the user can reach the window.
+class WindowSystemNudge : public QObject {
+public:
+    WindowSystemNudge() { QApplication::instance()->installEventFilter(this); }
+    ~WindowSystemNudge() override { QApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<TModuleWindow*>(watched);
+        if (window != nullptr && event->type() == QEvent::ShowToParent) {
+            const QPoint at = window->pos();
+            window->move(at + QPoint(3, 20));
+            window->move(at);
+        }
+        return false;
+    }
+};
+
+// Runs `act` from the window's own event loop once the window is active and
+// the window system has settled it, as a user's hand on it would.
+void AsTheUser(QWidget* w, std::function<void()> act) {
+    auto* poll = new QTimer(w);
+    poll->setInterval(5);
+    auto ticksActive = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, ticksActive, act = std::move(act)] {
+        if (!w->isActiveWindow() || ++*ticksActive < 2) {
+            return;
+        }
+        poll->stop();
+        act();
+    });
+    poll->start();
+}
+
+// A module window opens beside the main window, wherever that was moved, and
+// keeps a place of its own only once the user moved or resized it.
+TEST_F(MainWindowTest, ModuleWindowsOpenBesideTheMainWindowAndStoreOnlyTheUsersPlace) {
+    const WindowSystemNudge windowSystem;
+    struct Module {
+        const char* ini;
+        std::function<void(TMainWindow&)> open;
+    };
+    const Module modules[] = {
+        {"SIMULATN.INI", [](TMainWindow& w) { w.SimulationsClick(); }},
+        {"OUTLOOKS.INI", [](TMainWindow& w) { w.OutlooksClick(); }},
+    };
+    fs::current_path(study);
+    Remember(study);
+    for (const Module& module : modules) {
+        SCOPED_TRACE(module.ini);
+        TMainWindow window(ProgramPaths::In(program));
+        testing::ShowSettled(window);
+        TProfile own;
+        own.FileName = (program / module.ini).string();
+        own.Section = "locations";
+        own.DefaultText = "none";
+        const auto stored = [&](const char* key) {
+            own.Entry = key;
+            return own.Text();
+        };
+        // Opens the module, lets the window system settle it, then does `act`
+        // as the user and closes it; returns where it opened, from the main
+        // window's corner.
+        const auto openModule = [&](const std::function<void(QWidget&)>& act) {
+            QPoint opened;
+            ModalScript script;
+            script.Then([&](QWidget* w) {
+                AsTheUser(w, [&, w] {
+                    opened = w->frameGeometry().topLeft() - window.frameGeometry().topLeft();
+                    act(*w);
+                    w->close();
+                });
+            });
+            module.open(window);
+            EXPECT_TRUE(script.Done());
+            return opened;
+        };
+
+        window.move(40, 30);
+        const QPoint first = openModule([](QWidget&) {});
+        EXPECT_EQ(stored("MainWindowLocX"), "none"); // opening alone stores nothing
+        EXPECT_EQ(stored("MainWindowLocY"), "none");
+        window.move(120, 60);
+        EXPECT_EQ(openModule([](QWidget&) {}), first); // it followed the main window
+        EXPECT_EQ(stored("MainWindowLocX"), "none");
+
+        QPoint moved;
+        openModule([&](QWidget& w) {
+            w.move(w.frameGeometry().topLeft() + QPoint(45, 25));
+            moved = w.frameGeometry().topLeft();
+        });
+        EXPECT_EQ(stored("MainWindowLocX"), std::to_string(moved.x()));
+        EXPECT_EQ(stored("MainWindowLocY"), std::to_string(moved.y()));
+        window.move(20, 10);
+        EXPECT_EQ(openModule([](QWidget&) {}) + window.frameGeometry().topLeft(), moved);
+    }
 }
 
 TEST_F(MainWindowTest, AnUnwritableProgramDirectoryFallsBackToTheUsersDirectories) {
@@ -238,8 +353,7 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     EXPECT_EQ(shown.text, "1 file extracted into subdirectory \"EXAMPLE.\"");
     EXPECT_EQ(fs::current_path(), target);
     EXPECT_TRUE(fs::exists(target / "CLIMATE.ONE"));
-    EXPECT_NE(window.windowTitle().toStdString().find(tessaret::ToLower(target.string())),
-              std::string::npos);
+    EXPECT_NE(window.windowTitle().toStdString().find(target.string()), std::string::npos);
 
     script.Then(PickExample("three")).Then(Answer(shown));
     window.SetUpExampleClick();
@@ -269,6 +383,33 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     window.SetUpExampleClick();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(fs::current_path(), study);
+}
+
+// The window system appends a display name, when one is set, to every
+// caption ("Enter Date — Tessaret"); the program sets none, so captions are
+// exactly its own texts.
+TEST_F(MainWindowTest, CaptionsAreExactlyTheProgramsTexts) {
+    const QString testName = QCoreApplication::applicationName();
+    ConfigureApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tessaret");
+    QCoreApplication::setApplicationName("probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe"); // none of its own
+    QCoreApplication::setApplicationName(testName);
+
+    Remember(study);
+    TMainWindow window(ProgramPaths::In(program));
+    testing::ShowSettled(window);
+    const std::string caption = "Riraduziri Tessaret - [" + study.string() + "/]";
+    EXPECT_EQ(window.windowTitle().toStdString(), caption);
+    EXPECT_EQ(window.windowHandle()->title().toStdString(), caption);
+    std::string dialog;
+    ModalScript script;
+    script.Then([&](QWidget* w) {
+        dialog = w->windowHandle()->title().toStdString();
+        As<TChngDirDlg>(w)->CancelBtn->click();
+    });
+    window.SetDirectoryClick();
+    EXPECT_EQ(dialog, "Directory Selection");
 }
 
 TEST(SingleInstanceTest, ASecondStartBringsTheFirstWindowToTheFront) {

@@ -9,12 +9,15 @@
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
+#include "ui/common/row_mouse.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/statement_dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/outlooks/agency_choice_dlg.h"
 #include "ui/outlooks/outlooks_dlg.h"
 #include "ui/outlooks/pick_outlook_dlg.h"
+#include "ui/outlooks/priority_pick_box_dlg.h"
+#include "ui/outlooks/tercile_entry_dlgs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,12 +69,6 @@ ModalScript::Step PickName(const std::string& name) {
     };
 }
 
-// The 1-month outlook of the scripted entry: warmer and drier than normal.
-void EnterFirstMonth(KindSlots& kindSlots) {
-    SetTercileOutlookInUse(kindSlots, 1, true);
-    SetTails(kindSlots, 1, {233, 433}, {433, 233});
-}
-
 void Type(QLineEdit* edit, const char* text) {
     edit->setFocus();
     edit->selectAll();
@@ -104,6 +101,64 @@ ModalScript::Step TypeDryAugust() {
             Type(d->Edit(field), text);
         }
         d->OKBtn->click();
+    };
+}
+
+// Check boxes and radio buttons are clicked on their indicator.
+void Click(QWidget* w) {
+    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {},
+                      indicator ? QPoint(6, w->height() / 2) : w->rect().center());
+}
+
+// The 1-month outlook: July ticked in the pick box, whose entry dialog then
+// takes warmer than normal by 0.100 and drier than normal by 0.100.
+ModalScript::Step TickJuly() {
+    return [](QWidget* w) {
+        auto* box = As<TPeriodPickBoxDlg>(w);
+        EXPECT_EQ(box->Boxes[0]->text().toStdString(), "JUL");
+        Click(box->Boxes[0]); // the entry dialog runs here
+        EXPECT_TRUE(box->Boxes[0]->isChecked());
+        Click(box->OKBtn);
+    };
+}
+ModalScript::Step WarmerAndDrier() {
+    return [](QWidget* w) {
+        auto* zpq = As<TEntr2ZPQNmbrsDlg>(w);
+        Click(zpq->RadioButtonTa);
+        Type(zpq->EditT, "0.100");
+        Click(zpq->RadioButtonPb);
+        Type(zpq->EditP, "0.100");
+        Click(zpq->OKBtn);
+    };
+}
+
+// In the priority dialog, drags each position marked as new from below the
+// separator onto the separator's row, so it takes part after the others.
+ModalScript::Step DragNewAboveSeparator(std::vector<int>& dragged) {
+    return [&dragged](QWidget* w) {
+        auto* dlg = As<TPriorityPickBoxDlg>(w);
+        const TPositionPriorityDialog& rows = dlg->Model();
+        const auto separator = [&rows] {
+            int r = 1;
+            while (rows.PositionAt(r) != TPositionPriorityDialog::kSeparator) {
+                ++r;
+            }
+            return r;
+        };
+        dragged.clear();
+        // A refused drag leaves the row where it was: stop rather than loop.
+        for (bool moved = true; moved && dragged.size() < 100;) {
+            moved = false;
+            for (int r = separator() + 1; r <= rows.RowCount() && !moved; ++r) {
+                if (rows.Tint(r) == RowTint::Repositioned) {
+                    dragged.push_back(rows.PositionAt(r));
+                    testing::DragRows(*dlg, dlg->RowCentre(r), {}, dlg->RowCentre(separator()));
+                    moved = true;
+                }
+            }
+        }
+        dlg->OKBtn->click();
     };
 }
 
@@ -149,49 +204,45 @@ void Do(TOutlooksDlg* dlg, const OutlooksAction& action) {
 
 TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
     TMainWindow window(ProgramPaths::In(program));
-    window.OutlookDialogs = &entries;
     SetUpExample(window);
     ASSERT_FALSE(study.empty());
 
     KindSlots entered;
-    entries.monthly = [&](KindSlots& kindSlots) {
-        EnterFirstMonth(kindSlots);
-        entered = kindSlots;
-        return true;
-    };
-    int priorityDialogs = 0;
+    std::vector<int> draggedOutlooks, draggedStatement;
     ProbStatement typed;
     Shown question;
     ModalScript script;
     script.Then([&](QWidget* w) {
         auto* dlg = As<TOutlooksDlg>(w);
         EXPECT_EQ(dlg->windowTitle().toStdString(),
-                  "Climatic Outlooks Settings Module - [" + ToLower(study.string()) + "]");
+                  "Climatic Outlooks Settings Module - [" + study.string() + "]");
         // The example's current area is read from SNGLAREA.$$$, or chosen here.
         script.Then(PickName("DUB"));
         Do(dlg, {OutlooksCommand::SelectArea});
         EXPECT_EQ(dlg->Module().Area(), "DUB");
         EXPECT_FALSE(dlg->Module().Unsaved()); // the example saved its information
 
-        // Date the 1- and 3-month outlooks July 2025: a new record.
-        script.Then([](QWidget* d) {
-            auto* date = As<TSlctMonthAndYearDlg>(d);
-            date->MonthField->Edit->setText("7");
-            date->YearField->Edit->setText("2025");
-            date->OKBtn->click();
-        });
+        // Date the 1- and 3-month outlooks July 2025: a new record, so the
+        // example's outlooks of the old date leave and the priority dialog
+        // shows what changed; it is accepted as it is.
+        script
+            .Then([](QWidget* d) {
+                auto* date = As<TSlctMonthAndYearDlg>(d);
+                date->MonthField->Edit->setText("7");
+                date->YearField->Edit->setText("2025");
+                date->OKBtn->click();
+            })
+            .Then([](QWidget* d) { As<TPriorityPickBoxDlg>(d)->OKBtn->click(); });
         Do(dlg, {OutlooksCommand::EnterDate, OutlookKind::Yrla1To3Month});
         EXPECT_EQ(dlg->Module().Dates().Monthly, (OutlookDate{1, 7, 2025}));
-        priorityDialogs = entries.priorityCalls;
 
-        // Enter the 1-month outlook; the priority dialog opens on the four
-        // new statements, which are dragged above the separator.
-        Do(dlg, {OutlooksCommand::EnterOutlooks, OutlookKind::Yrla1To3Month});
-        EXPECT_EQ(entries.priorityCalls, priorityDialogs + 1);
-        const int first = dlg->Module().Choice().FirstPosition(OutlookKind::Yrla1To3Month);
-        for (int p = first; p < first + 4; ++p) {
-            EXPECT_TRUE(entries.lastChanged[static_cast<std::size_t>(p)]) << p;
-        }
+        // Enter the 1-month outlook; the priority dialog then opens with the
+        // four new statements marked, and they are dragged above the separator.
+        script.Then(TickJuly()).Then(WarmerAndDrier()).Then(DragNewAboveSeparator(draggedOutlooks));
+        Do(dlg, {OutlooksCommand::EnterOutlooks, OutlookKind::Yrla1To3Month,
+                 EntryMode::ExcessLikelihood});
+        entered = dlg->Module().Slots(OutlookKind::Yrla1To3Month);
+        EXPECT_EQ(draggedOutlooks.size(), 4u);
         EXPECT_TRUE(dlg->Module().Unsaved());
 
         // Another area now asks first; No keeps the entries.
@@ -201,10 +252,12 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
 
         // A user statement of its own, typed into its dialogs and placed by
         // dragging as well.
-        script.Then(TickStatement2()).Then(TypeDryAugust());
+        script.Then(TickStatement2())
+            .Then(TypeDryAugust())
+            .Then(DragNewAboveSeparator(draggedStatement));
         Do(dlg, {OutlooksCommand::UserStatements});
         typed = dlg->Module().Slots(OutlookKind::UserStatements)[2];
-        EXPECT_EQ(entries.priorityCalls, priorityDialogs + 2);
+        EXPECT_EQ(draggedStatement.size(), 1u);
 
         // The pane lists the constraints in use.
         bool listed = false;
@@ -229,6 +282,13 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
     EXPECT_EQ(question.caption, "Exit without saving?");
     EXPECT_EQ(question.text,
               "Do you want to quit old application without saving new information entries?");
+
+    // The excess dialog's T above and P below by 0.100 in the 1-month slots:
+    // P lower and upper tail, then T lower and upper tail.
+    const std::array<std::int32_t, 4> tails{433, 233, 233, 433};
+    for (std::size_t i = 0; i < tails.size(); ++i) {
+        EXPECT_EQ(entered[i + 1].Probability, tails[i]) << i;
+    }
 
     // What was entered reads back from the three files.
     std::string problem;
@@ -320,7 +380,7 @@ TEST_F(OutlooksWindowTest, PaneDoubleClicksAndWindowSizesFollowTheDisplayMode) {
     ini.SetValue(250);
     TOutlooksDlg dlg(program, study, nullptr, &entries);
     dlg.Open();
-    dlg.show();
+    testing::ShowSettled(dlg);
     ASSERT_EQ(dlg.Module().DisplayMode(), 2);
     EXPECT_EQ(dlg.size(), QSize(461, 430));
     // Mode 3, then 0, then 1: each takes its own size.

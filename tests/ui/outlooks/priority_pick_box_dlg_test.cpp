@@ -2,6 +2,7 @@
 #include "support/scripted_ui.h"
 #include "support/ui_test_support.h"
 #include "ui/common/owner_fixture.h"
+#include "ui/common/row_mouse.h"
 #include "ui/outlooks/priority_pick_box_dlg.h"
 
 #include <QMouseEvent>
@@ -29,26 +30,12 @@ PositionDialogInput Positions() {
     return in;
 }
 
-void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, modifiers);
-    QApplication::sendEvent(w, &e);
-}
-
-// A left-button drag from one point of the row area to another, through `via`.
-void Drag(TPriorityDialogBase& d, QPoint from, std::vector<QPoint> via, QPoint to) {
-    Send(d.Lbl, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (QPoint p : via) {
-        Send(d.Lbl, QEvent::MouseMove, p, Qt::LeftButton);
-    }
-    Send(d.Lbl, QEvent::MouseMove, to, Qt::LeftButton);
-    Send(d.Lbl, QEvent::MouseButtonRelease, to, Qt::NoButton);
-}
+using testing::DragRows;
+using testing::SendToRows;
 
 void Click(TPriorityDialogBase& d, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    Send(d.Lbl, QEvent::MouseButtonPress, d.RowCentre(row), Qt::LeftButton, modifiers);
-    Send(d.Lbl, QEvent::MouseButtonRelease, d.RowCentre(row), Qt::NoButton, modifiers);
+    SendToRows(d.Lbl, QEvent::MouseButtonPress, d.RowCentre(row), Qt::LeftButton, modifiers);
+    SendToRows(d.Lbl, QEvent::MouseButtonRelease, d.RowCentre(row), Qt::NoButton, modifiers);
 }
 
 std::vector<int> FirstPositions(const TPriorityPickBoxDlg& d, int n) {
@@ -84,14 +71,14 @@ TEST(PriorityPickBoxDialog, ShiftAndCtrlSelectByMouse) {
 TEST(PriorityPickBoxDialog, DragsAroundTheSeparator) {
     Dialog t;
     // A switched-off statement cannot be dragged above the separator.
-    Drag(t.dlg, t.dlg.RowCentre(6), {t.dlg.RowCentre(4)}, t.dlg.RowCentre(2));
+    DragRows(t.dlg, t.dlg.RowCentre(6), {t.dlg.RowCentre(4)}, t.dlg.RowCentre(2));
     EXPECT_EQ(FirstPositions(t.dlg, 6), (std::vector<int>{2, 3, 1, 0, 4, 5}));
     // Dropped outside the rows: the order at the start of the drag comes back.
-    Drag(t.dlg, t.dlg.RowCentre(1), {t.dlg.RowCentre(3)}, QPoint(3, 3));
+    DragRows(t.dlg, t.dlg.RowCentre(1), {t.dlg.RowCentre(3)}, QPoint(3, 3));
     EXPECT_EQ(FirstPositions(t.dlg, 3), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(t.dlg.Model().Tint(1), RowTint::Normal);
     // A statement in use moves above it and is renumbered.
-    Drag(t.dlg, t.dlg.RowCentre(7), {t.dlg.RowCentre(4)}, t.dlg.RowCentre(1));
+    DragRows(t.dlg, t.dlg.RowCentre(7), {t.dlg.RowCentre(4)}, t.dlg.RowCentre(1));
     EXPECT_EQ(FirstPositions(t.dlg, 5), (std::vector<int>{6, 2, 3, 1, 0}));
     EXPECT_EQ(t.dlg.Model().Tint(1), RowTint::Repositioned);
     EXPECT_EQ(t.dlg.Model().NumberText(4), "04");
@@ -107,8 +94,8 @@ TEST(PriorityPickBoxDialog, DraggingToAnEdgeScrollsTheRows) {
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0);
     // Row 34 lies below the window's 400 pixels.
-    Drag(t.dlg, t.dlg.RowCentre(8), {t.dlg.RowCentre(20), t.dlg.RowCentre(30)},
-         t.dlg.RowCentre(34));
+    DragRows(t.dlg, t.dlg.RowCentre(8), {t.dlg.RowCentre(20), t.dlg.RowCentre(30)},
+             t.dlg.RowCentre(34));
     EXPECT_GT(bar->value(), 0);
     EXPECT_EQ(t.dlg.Model().PositionAt(34), 7);
 }
@@ -138,7 +125,7 @@ TEST(PriorityPickBoxDialog, ViewOnlyAcceptsNoChange) {
     EXPECT_EQ(t.dlg.windowTitle(), "View Settings in Default Priority (only)");
     Click(t.dlg, 1);
     EXPECT_TRUE(t.dlg.Model().Selection().empty());
-    Drag(t.dlg, t.dlg.RowCentre(1), {}, t.dlg.RowCentre(3));
+    DragRows(t.dlg, t.dlg.RowCentre(1), {}, t.dlg.RowCentre(3));
     EXPECT_EQ(FirstPositions(t.dlg, 3), (std::vector<int>{2, 3, 1}));
     PositionPriorities kept{};
     bool equations = true;
@@ -156,7 +143,7 @@ TEST(PriorityPickBoxDialog, TheOutlooksCallReturnsPrioritiesAndSize) {
         auto* d = testing::As<TPriorityPickBoxDlg>(w);
         EXPECT_EQ(d->size(), QSize(700, 450));
         EXPECT_EQ(d->Model().Tint(7), RowTint::Repositioned); // the marked position
-        Drag(*d, d->RowCentre(7), {}, d->RowCentre(1));
+        DragRows(*d, d->RowCentre(7), {}, d->RowCentre(1));
         d->resize(720, 460);
         d->OKBtn->click();
     });

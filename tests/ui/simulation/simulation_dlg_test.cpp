@@ -1,5 +1,7 @@
+#include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "support/climate_fixtures.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -168,6 +171,38 @@ TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     EXPECT_EQ(p.Value(), 260);
     script.Then([](QWidget* w) { As<TCstmMssgDlg>(w)->YesBtn->click(); });
     dlg.close();
+}
+
+TEST_F(SimulationDlgTest, ClimateFilesBuiltWithTheToolEnableSelectAreasAtOnce) {
+    testing::TempDir texts;
+    testing::WriteClimate(texts.path(), "GHI", 1, 1, 1960, 31, 12, 1999);
+    testing::ScriptedMessageBox quiet;
+    ASSERT_TRUE(ConvertClimateToText(texts.path(), "CLIMATE.GHI", quiet));
+    fs::remove(texts / "CLIMATE.GHI");
+    TSimulationDlg dlg(program.path(), texts.path(), nullptr);
+    dlg.Open();
+    dlg.show();
+    ASSERT_FALSE(dlg.Action(SimulationCommand::SelectAreas)->isEnabled());
+    std::string result;
+    script
+        .Then([](QWidget* w) {
+            auto* pick = As<TPickAppDlg>(w);
+            for (QCheckBox* b : pick->Boxes) {
+                b->setChecked(true);
+            }
+            pick->OKBtn->click();
+        })
+        .Then([&](QWidget* w) {
+            auto* box = As<TCstmMssgDlg>(w);
+            result = box->MssgField->text().toStdString();
+            box->OKBtn->click();
+        });
+    dlg.Action(SimulationCommand::BuildClimateFile)->trigger(); // runs from the event loop
+    EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done() && !result.empty(); }));
+    QTest::qWait(20); // the menus are rebuilt after the command
+    EXPECT_FALSE(result.empty());
+    EXPECT_TRUE(fs::exists(texts / "CLIMATE.GHI"));
+    EXPECT_TRUE(dlg.Action(SimulationCommand::SelectAreas)->isEnabled());
 }
 
 TEST_F(SimulationDlgTest, ADirectoryWithoutClimateFilesOffersTheFormatDescription) {

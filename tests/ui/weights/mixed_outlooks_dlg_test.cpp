@@ -168,7 +168,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
         } closer{dlg};
 
         EXPECT_EQ(dlg.windowTitle().toStdString(),
-                  "Mix Outlooks & Compute Weights Module - [" + ToLower(study.string()) + "/]");
+                  "Mix Outlooks & Compute Weights Module - [" + study.string() + "/]");
         ASSERT_EQ(dlg.TitleLabels.size(), 3u);
         EXPECT_EQ(dlg.TitleLabels[2]->text().toStdString(), "VAL");
         EXPECT_EQ(dlg.TitleLabels[1]->x(), 106 * 2 - 103);
@@ -371,7 +371,7 @@ TEST_F(WeightsWindowTest, KeepsItsPlaceAndFitsItsListsToTheClientArea) {
     {
         TMixedOutlooksDlg dlg(program, study.path(), nullptr);
         ASSERT_TRUE(dlg.Open());
-        dlg.show();
+        tessaret::testing::ShowSettled(dlg);
         dlg.move(60, 70);
         dlg.resize(520, 330);
         QApplication::processEvents();

@@ -1,0 +1,52 @@
+#pragma once
+// Setting up an example study: the archives of the folder "EXAMPLES DATA" are
+// offered by name, and the chosen one is unpacked into a fresh folder
+// "EXAMPLE", which then becomes the study.
+//
+// The archives come with the program, so where they are depends on how it was
+// put on the disk: next to the executable in a build or a copied folder, in
+// the installation's data folder (<prefix>/share/tessaret) when it was
+// installed, or in the user's own data folder. The window finds these places
+// (they come from the window system's settings) and hands them down in order.
+#include "foundation/interaction.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tessaret {
+
+inline constexpr const char* kExamplesFolderName = "EXAMPLES DATA";
+inline constexpr const char* kExampleFolderName = "EXAMPLE";
+// The folder of an installation's data, under its prefix or a system data folder.
+inline constexpr const char* kInstalledDataName = "tessaret";
+
+// The folders "EXAMPLES DATA" may be in, in the order they are looked in:
+// next to the executable; under the prefix the executable is installed in
+// (<prefix>/bin beside <prefix>/share/tessaret), so an installation works
+// wherever it was put; under each system data folder (/usr/local/share,
+// /usr/share, ...); in the user's own data folder. A folder named twice is
+// listed once.
+std::vector<std::filesystem::path>
+ExamplesFolderCandidates(const std::filesystem::path& executableDir,
+                         const std::vector<std::filesystem::path>& systemDataDirs,
+                         const std::filesystem::path& userDataDir);
+
+// The first candidate that is a directory.
+std::optional<std::filesystem::path>
+FindExamplesFolder(const std::vector<std::filesystem::path>& candidates);
+
+// "Set Up Example...": finds the archives (box "No Directory" naming the first
+// candidate when none is a folder), offers them as "Pick An Example", empties
+// `target` and unpacks the chosen archive into it. Every outcome is told with
+// a box under "InformationDlgLoc". Returns `target` when the example is ready
+// there, nullopt when nothing was set up (cancelled, no folder, an unreadable
+// or damaged archive). `busy` is told true before and false after the long
+// unpacking step (the window shows the wait cursor meanwhile).
+std::optional<std::filesystem::path>
+SetUpExample(const std::vector<std::filesystem::path>& candidates,
+             const std::filesystem::path& target, IMessageBox& messages, IChoiceDialogs& choices,
+             const std::function<void(bool)>& busy = {});
+
+} // namespace tessaret
