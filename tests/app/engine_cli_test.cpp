@@ -14,6 +14,7 @@
 namespace tessaret {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::TempDir;
 
 using testing::CliRun;
@@ -102,6 +103,42 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("ClimOtlk.$$$, line 5"), std::string::npos) << r.err;
+}
+
+// An installed tessaret-cli (<prefix>/bin) finds the example archive in the
+// installation's data folder (<prefix>/share/tessaret), as the desktop
+// program does; without it, the message names the places looked in.
+TEST(EngineCli, ExampleFromAnInstalledLayout) {
+    TempDir work;
+    TempDir prefix;
+    TempDir home;
+    fs::create_directories(prefix / "bin");
+    fs::copy_file(TESSARET_CLI, prefix / "bin" / "tessaret-cli");
+    const fs::path examples = prefix / "share" / "tessaret" / "EXAMPLES DATA";
+    fs::create_directories(examples);
+    fs::copy_file(fs::path(TESSARET_CLI).parent_path() / "EXAMPLES DATA" / "IRELAND.ZIP",
+                  examples / "IRELAND.ZIP");
+    const std::string run = "HOME='" + home.path().string() + "' XDG_DATA_HOME='" +
+                            (home / "data").string() + "' XDG_DATA_DIRS='" +
+                            (home / "none").string() + "' '" +
+                            (prefix / "bin" / "tessaret-cli").string() + "' example --quiet '";
+    const auto status = [&](const fs::path& dir) {
+        const std::string command = run + dir.string() + "' > '" + (work / "out.txt").string() +
+                                    "' 2> '" + (work / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status(work / "first"), 0) << work.Read("err.txt");
+    EXPECT_TRUE(StudyFileExists(work / "first", "VEZOZUVA.$$$"));
+
+    fs::remove(examples / "IRELAND.ZIP");
+    EXPECT_EQ(status(work / "second"), 66);
+    EXPECT_NE(work.Read("err.txt").find("Cannot find the example archive IRELAND.ZIP in " +
+                                        (prefix / "bin" / "EXAMPLES DATA").string() + ", " +
+                                        examples.string()),
+              std::string::npos)
+        << work.Read("err.txt");
+    EXPECT_FALSE(fs::exists(work / "second")); // nothing set up
 }
 
 TEST(EngineCli, WeightsFromADefinitionFileLeaveItInPlace) {

@@ -11,7 +11,9 @@
 #include "foundation/study_lock.h"
 #include "modules/common/zip_archive.h"
 #include "modules/weights/calculate_weights.h"
+#include "ui/common/program_paths.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -231,11 +233,30 @@ void Calculate(const EngineOptions& o) {
     SetExitCode(ExitStatus(out.Result.code));
 }
 
-// The directory of this executable: the example archives lie next to it.
-fs::path ProgramDirectory() {
+// The example archive, looked for where the desktop program looks: next to
+// this executable, in the installation's data folder, in the user's data
+// folder. Raises EFileError (missing) naming the places when none holds it.
+fs::path ExampleArchive() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
+    const fs::path programDir = ec ? fs::current_path() : self.parent_path();
+    // The desktop program's name names the user's data folder.
+    QCoreApplication::setApplicationName("Tessaret");
+    const std::vector<fs::path> candidates =
+        ui::ProgramPaths::ForExecutableDir(programDir, true).examplesFolders;
+    for (const fs::path& folder : candidates) {
+        const fs::path archive = folder / kExampleArchive;
+        if (fs::is_regular_file(archive, ec)) {
+            return archive;
+        }
+    }
+    std::string places;
+    for (const fs::path& folder : candidates) {
+        places += (places.empty() ? "" : ", ") + folder.string();
+    }
+    throw EFileError(
+        fmt::format("Cannot find the example archive {} in {}", kExampleArchive, places),
+        FileFault::Missing);
 }
 
 // True when `dir` holds a file of a study: setting up the example there would
@@ -270,14 +291,11 @@ void SetUpExample(EngineOptions o, const std::string& target, bool force) {
         SetExitCode(kExitUnwritable);
         return;
     }
+    const fs::path archive = ExampleArchive();
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir)) {
         throw EFileError("Cannot create the directory " + dir.string(), FileFault::Unwritable);
-    }
-    const fs::path archive = ProgramDirectory() / "EXAMPLES DATA" / kExampleArchive;
-    if (!fs::exists(archive)) {
-        throw EFileError("Cannot find the example archive " + archive.string(), FileFault::Missing);
     }
     const ui::ZipExtraction x = ui::ExtractZip(archive, dir);
     if (x.failed > 0) {
