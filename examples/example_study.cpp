@@ -205,8 +205,9 @@ void WriteOutlooks(const fs::path& dir, const StationOutlooks& station) {
     WriteUserStatements(dir, area, user, userCount);
     FillPositionsFromKind(positions, choice, OutlookKind::UserStatements, user);
 
-    // Priorities: the short-range outlooks first, then the months, the
-    // season, EC and the user statement; positions not in use follow.
+    // Priorities of the statements in use: the short-range outlooks (when
+    // switched on), June and the season, EC, then the user statements, the
+    // contradicting one last; positions not in use follow.
     PositionFlags inUse{};
     for (int p = 1; p <= kPositionCount; ++p) {
         inUse[static_cast<std::size_t>(p)] = InUse(positions[static_cast<std::size_t>(p)].Code);
