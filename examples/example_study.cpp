@@ -40,29 +40,73 @@ public:
     }
 };
 
-// Tercile slots come as lower P, upper P, lower T, upper T from `at`.
-struct Tercile {
-    int at;
-    int pLower, pUpper, tLower, tUpper; // stated probabilities, thousandths
+// A tercile outlook as an agency states it, in thousandths: the chances of
+// the lower and of the upper third (1961-1990 terciles), temperature first.
+struct Terciles {
+    int tBelow, tAbove, pBelow, pAbove;
 };
 
-void UseTerciles(KindSlots& slots, const Tercile& t, int shift) {
-    const int p[4] = {t.pLower, t.pUpper, t.tLower, t.tUpper};
+// The outlooks of one station. They follow one signal that the three stations
+// share, a warm and slightly dry summer: the chances were read off one
+// weighting of the historical summers that favours warm, dry ones (as counts
+// of the years in each third, and as the distribution those years fit), so
+// that together they can be met by every method. The stations differ because
+// each record sits differently against its 1961-1990 terciles: Valentia's
+// recent summers are the warmest of the three against them, and Dublin's
+// summer rain has seldom fallen in its middle third since.
+//
+// The question is the summer, so the June and June-August outlooks are in
+// use; the late-summer season and the two short-range outlooks are entered
+// but switched off, as a forecaster does with outlooks for periods that
+// matter less to the question.
+struct StationOutlooks {
+    const char* area;
+    Terciles june, summer;                     // 1-month June, 3-month JJA: in use
+    Terciles lateSummer, days6To10, days8To14; // 3-month JAS, 6-10 and 8-14 days: off
+};
+
+const std::array<StationOutlooks, 3> kOutlooks = {{
+    {"DUB",
+     {279, 410, 429, 282},
+     {177, 518, 408, 436},
+     {333, 432, 321, 391},
+     {355, 374, 393, 306},
+     {370, 338, 394, 222}},
+    {"SNN",
+     {185, 575, 395, 335},
+     {144, 623, 389, 336},
+     {231, 514, 285, 397},
+     {237, 474, 375, 288},
+     {285, 396, 305, 217}},
+    {"VAL",
+     {189, 616, 259, 412},
+     {144, 716, 297, 494},
+     {153, 631, 415, 459},
+     {231, 402, 224, 387},
+     {218, 423, 197, 359}},
+}};
+
+// The four slots of a tercile outlook from `at` (lower P, upper P, lower T,
+// upper T) with the stated chances; in use they are equalities.
+void EnterTerciles(KindSlots& slots, int at, const Terciles& t, bool inUse) {
+    const int thousandths[4] = {t.pBelow, t.pAbove, t.tBelow, t.tAbove};
     for (int i = 0; i < 4; ++i) {
-        ProbStatement& s = slots[static_cast<std::size_t>(t.at + i)];
-        s.Code = SwitchedIntoUse(s.Code);
-        // Areas further west: a little wetter and less warm than Dublin.
-        s.Probability = p[i] + (i == 0 ? -shift / 2 : i == 1 ? shift / 2 : i == 2 ? shift : -shift);
+        ProbStatement& s = slots[static_cast<std::size_t>(at + i)];
+        if (inUse) {
+            s.Code = SwitchedIntoUse(s.Code);
+        }
+        s.Probability = thousandths[i];
     }
 }
 
-// Below and normal both at most 1/3: above normal is the most probable event.
+// Above-normal temperature the most probable of the three events from `at`:
+// more likely than in the reference climate, the other two no more likely.
 void UseAboveNormalMostProbable(KindSlots& slots, int at) {
     for (int i = 0; i < 2; ++i) {
         ProbStatement& s = slots[static_cast<std::size_t>(at + i)];
-        s.Code = SwitchedIntoUse(s.Code);
-        s.Probability = 333;
+        s.Code = SwitchedIntoUse(s.Code); // "<="
     }
+    slots[static_cast<std::size_t>(at + 2)].Code = 5; // temperature, ">", in use
 }
 
 ProbStatement PeriodEvent(int code, const TDate& first, const TDate& last, std::int32_t lower,
@@ -87,7 +131,23 @@ ProbStatement Composite(int code, std::initializer_list<int> components) {
     return e;
 }
 
-void WriteOutlooks(const fs::path& dir, const std::string& area, int shift) {
+// A user statement on the temperature of July and August 2025, 1961-1990
+// terciles: the chance of the class lower..upper is `code` (relation) `p`.
+ProbStatement JulyAugustTemperature(std::uint8_t code, std::int32_t lower, std::int32_t upper,
+                                    std::int32_t p) {
+    ProbStatement s;
+    s.Code = code;
+    SetPeriod(s, DateOf(1, 7, 2025), DateOf(31, 8, 2025));
+    s.RefBeginOffset = YearToOffset(1961);
+    s.RefEndOffset = YearToOffset(1990);
+    s.LowerQuantProb = lower;
+    s.UpperQuantProb = upper;
+    s.Probability = p;
+    return s;
+}
+
+void WriteOutlooks(const fs::path& dir, const StationOutlooks& station) {
+    const std::string area = station.area;
     const AgencyChoice choice = AgencyChoice::FactoryDefaults();
     ReferenceSettings reference;
     OutlookDates dates;
@@ -99,16 +159,16 @@ void WriteOutlooks(const fs::path& dir, const std::string& area, int shift) {
     dates.Ec3Month = {1, 6, 2025};
     ConstraintSet positions;
 
-    // 1-month June, 3-month JJA and JAS: a warm, slightly dry start of summer.
+    // 1-month June, 3-month JJA and JAS.
     KindSlots monthly = BuildKindDefaults(OutlookKind::Yrla1To3Month, dates, reference);
-    UseTerciles(monthly, {1, 350, 300, 250, 420}, shift);
-    UseTerciles(monthly, {5, 340, 310, 240, 430}, shift);
-    UseTerciles(monthly, {9, 330, 320, 270, 400}, shift);
+    EnterTerciles(monthly, 1, station.june, true);
+    EnterTerciles(monthly, 5, station.summer, true);
+    EnterTerciles(monthly, 9, station.lateSummer, false);
     // 6-10 and 8-14 days.
     KindSlots days610 = BuildKindDefaults(OutlookKind::Yrla6To10Day, dates, reference);
-    UseTerciles(days610, {1, 400, 270, 200, 500}, shift);
+    EnterTerciles(days610, 1, station.days6To10, false);
     KindSlots days814 = BuildKindDefaults(OutlookKind::Yrla8To14Day, dates, reference);
-    UseTerciles(days814, {1, 370, 290, 220, 450}, shift);
+    EnterTerciles(days814, 1, station.days8To14, false);
     // EC: above-normal temperature most probable for June and for the season.
     KindSlots ec1 = BuildKindDefaults(OutlookKind::Ec1Month, dates, reference);
     UseAboveNormalMostProbable(ec1, 1);
@@ -131,23 +191,23 @@ void WriteOutlooks(const fs::path& dir, const std::string& area, int shift) {
         FillPositionsFromKind(positions, choice, kind, *slots);
     }
 
-    // User statement 1: at least a 40 % chance that July-August is in the
-    // upper third for temperature.
+    // The user agrees with the agencies: at least a 40 % chance that
+    // July-August is in the upper third for temperature. At Valentia a second
+    // hunch, a cool high summer (at least 50 % for the lower third), goes
+    // against every outlook: it has the lowest priority of the study, and the
+    // methods that count classes drop it first.
     KindSlots user;
-    ProbStatement& warm = user[1];
-    warm.Code = 4; // temperature, at least, in use
-    SetPeriod(warm, DateOf(1, 7, 2025), DateOf(31, 8, 2025));
-    warm.RefBeginOffset = YearToOffset(1961);
-    warm.RefEndOffset = YearToOffset(1990);
-    warm.LowerQuantProb = 667;
-    warm.UpperQuantProb = 1000;
-    warm.Probability = 400;
+    user[1] = JulyAugustTemperature(4, 667, 1000, 400); // ">=", in use
+    if (area == "VAL") {
+        user[2] = JulyAugustTemperature(4, 0, 333, 500);
+    }
     const int userCount = choice.UserPositionCount();
     WriteUserStatements(dir, area, user, userCount);
     FillPositionsFromKind(positions, choice, OutlookKind::UserStatements, user);
 
-    // Priorities: the short-range outlooks first, then the months, the
-    // season, EC and the user statement; positions not in use follow.
+    // Priorities of the statements in use: the short-range outlooks (when
+    // switched on), June and the season, EC, then the user statements, the
+    // contradicting one last; positions not in use follow.
     PositionFlags inUse{};
     for (int p = 1; p <= kPositionCount; ++p) {
         inUse[static_cast<std::size_t>(p)] = InUse(positions[static_cast<std::size_t>(p)].Code);
@@ -243,10 +303,8 @@ std::vector<std::string> BuildExampleStudy(const fs::path& dataDir, const fs::pa
     }
     settings.Today = DateOf(1, 6, 2025);
     settings.WriteSimulateFile(study);
-    int shift = 0;
-    for (const std::string& area : areas) {
-        WriteOutlooks(study, area, shift);
-        shift += 10;
+    for (const StationOutlooks& station : kOutlooks) {
+        WriteOutlooks(study, station);
     }
     WriteEvents(study);
     WriteWeightsModuleFiles(study);

@@ -164,7 +164,8 @@ TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
     const std::string label = path.filename().string();
     const std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(path);
     if (!file) {
-        throw EFileError(fmt::format("Cannot read {}", path.string()));
+        throw EFileError(fmt::format("Cannot read {}", path.string()),
+                         std::filesystem::exists(path) ? FileFault::Malformed : FileFault::Missing);
     }
     if (file->Size() < 8) {
         throw EFileError(fmt::format("{}: the file is shorter than its two header records", label));

@@ -205,7 +205,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content, std::st
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content) {
     std::string problem;
     if (!WriteFileAtomically(path, content, &problem)) {
-        throw EFileError(fmt::format("Cannot write {}: {}", path.string(), problem));
+        throw EFileError(fmt::format("Cannot write {}: {}", path.string(), problem),
+                         FileFault::Unwritable);
     }
 }
 
@@ -376,7 +377,8 @@ TextReader::TextReader(std::string fileLabel, std::string content)
 TextReader TextReader::FromFile(const fs::path& path, std::uintmax_t limit) {
     auto content = ReadWholeFile(path, limit);
     if (!content) {
-        throw EFileError(fmt::format("Cannot read {}", path.string()));
+        throw EFileError(fmt::format("Cannot read {}", path.string()),
+                         fs::exists(path) ? FileFault::Malformed : FileFault::Missing);
     }
     return TextReader(path.filename().string(), std::move(*content));
 }

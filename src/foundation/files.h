@@ -18,10 +18,18 @@ namespace tessaret {
 
 namespace fs = std::filesystem;
 
+// What went wrong with a file: its content, its absence, or writing it.
+enum class FileFault : std::uint8_t { Malformed, Missing, Unwritable };
+
 // An input/output failure, naming the file (and the line when known).
 class EFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EFileError(const std::string& what, FileFault fault = FileFault::Malformed)
+        : std::runtime_error(what), fault_(fault) {}
+    FileFault Fault() const { return fault_; }
+
+private:
+    FileFault fault_;
 };
 
 // The existing file or directory whose name equals `path`'s last component

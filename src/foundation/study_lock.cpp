@@ -41,7 +41,8 @@ std::optional<StudyLock> StudyLock::Acquire(const std::filesystem::path& dir,
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             throw EFileError(
-                fmt::format("Cannot create {}: {}", path.string(), SystemReason(errno)));
+                fmt::format("Cannot create {}: {}", path.string(), SystemReason(errno)),
+                FileFault::Unwritable);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (StillTheFileAt(fd, path)) {
@@ -61,7 +62,8 @@ std::optional<StudyLock> StudyLock::Acquire(const std::filesystem::path& dir,
         const int error = errno;
         ::close(fd);
         if (error != EWOULDBLOCK && error != EINTR) {
-            throw EFileError(fmt::format("Cannot lock {}: {}", path.string(), SystemReason(error)));
+            throw EFileError(fmt::format("Cannot lock {}: {}", path.string(), SystemReason(error)),
+                             FileFault::Unwritable);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             return std::nullopt;

@@ -44,8 +44,10 @@ TEST(ClimateCli, ConversionsRoundTripAndRefuse) {
     EXPECT_EQ(r.out, "Operation Successful: 1 CLIMATE files written!\n");
     EXPECT_EQ(study.Read("CLIMATE.GEN").size(), 4u * (3652 + 2));
 
+    // An existing text file is never overwritten: the output cannot be written.
     r = RunCli(work, "convert-to-text " + dir + " GEN");
-    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.status, 73);
+    EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("File Exists: File ASCIDATA.GEN already exists"), std::string::npos)
         << r.err;
     EXPECT_EQ(study.Read("ASCIDATA.GEN"), text);
@@ -58,14 +60,17 @@ TEST(ClimateCli, ConversionsRoundTripAndRefuse) {
 
     // Bad input and missing files: non-zero status, the reason on stderr.
     study.Write("ASCIDATA.BAD", "1 1 1990\n3 1 1990\n1 2\nx 4\n");
+    r = RunCli(work, "convert-to-climate " + dir + " BAD");
+    EXPECT_EQ(r.status, 65);
     r = RunCli(work, "convert-to-climate " + dir + " BAD NON");
-    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.status, 66);
     EXPECT_NE(r.err.find("File I/O Error: Read error occurred on file ASCIDATA.BAD!\nASCIDATA.BAD, "
                          "line 4: \"x\" is not a whole number.\nConversion aborted."),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("ASCIDATA.NON not found"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "Operation Successful: 0 CLIMATE files written!\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Operation Successful: 0 CLIMATE files written!\n"), std::string::npos);
     EXPECT_EQ(RunCli(work, "convert-to-climate " + dir).status, 64);
 }
 
@@ -74,7 +79,7 @@ TEST(ClimateCli, SummaryShowsTheMainWindowRows) {
     TempDir study;
     const std::string dir = "--dir '" + study.path().string() + "'";
     CliRun r = RunCli(work, "summary " + dir);
-    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.status, 66);
     EXPECT_NE(r.out.find("Current Directory:"), std::string::npos);
     EXPECT_EQ(r.out.find("Forecast Start Date:"), std::string::npos);
     EXPECT_NE(r.err.find("Choose a directory with valid application information."),
@@ -101,7 +106,7 @@ TEST(ClimateCli, SummaryShowsTheMainWindowRows) {
 
     study.Write("SIMULATE.$$$", "  2\r\nDUB\r\n");
     r = RunCli(work, "summary " + dir);
-    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.status, 65);
     EXPECT_NE(r.err.find("SIMULATE.$$$, line"), std::string::npos) << r.err;
 }
 

@@ -49,7 +49,7 @@ TEST(DamagedStudyCli, CalculateOnEveryFileCutShort) {
                 testing::seed_detail::WriteBytes(dir / n, b);
             }
             const int status = Calculate(dir, work);
-            // 0 computed, 1 a result code or message, 64/70 usage or input error;
+            // 0 computed, 1..8 a result code, 64..73 usage or a study file at fault;
             // 134 and above are signals passed through the shell
             EXPECT_GE(status, 0) << work.Read("out.txt");
             EXPECT_LT(status, 128) << work.Read("out.txt");

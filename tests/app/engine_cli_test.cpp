@@ -5,6 +5,7 @@
 #include "support/small_study.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -13,6 +14,7 @@
 namespace tessaret {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::TempDir;
 
 using testing::CliRun;
@@ -39,29 +41,104 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     const std::string dir = "'" + study.path().string() + "'";
     CliRun r = RunCli(work, "example " + dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("files extracted into"), std::string::npos);
-    EXPECT_NE(r.out.find("constraints were actually used out of the 75 defined."),
+    // The result comes first: method, constraint report, the weights file.
+    const std::string header =
+        "files extracted into " + study.path().string() + "\nMethod 2: least squares: ";
+    EXPECT_NE(r.out.find(header), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n45 constraints were actually used out of the 46 defined.  "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\nWeights file: " + (study / "VEZOZUVA.$$$").string() + "\n"),
               std::string::npos)
         << r.out;
     EXPECT_GT(WeightLines(r.out), 50);
     EXPECT_FALSE(StudyFileExists(study.path(), "ClimOtlk.$$$"));
 
-    for (int method = 1; method <= 6; ++method) {
-        r = RunCli(work, "calculate --dir " + dir + " --method " + std::to_string(method));
-        EXPECT_TRUE(r.status == 0 || r.status == 7) << method << ": " << r.status << r.out << r.err;
-        EXPECT_NE(r.out.find("actually used out of the"), std::string::npos) << method;
-        EXPECT_GT(WeightLines(r.out), 50) << method;
+    // The example's outlooks agree with each other: the methods that count
+    // years keep all but the one statement made to contradict the rest (the
+    // lowest priority), the methods with distributions keep the moments of
+    // every group (two per group, from the 24 one-sided statements).
+    const struct {
+        int method;
+        const char* report;
+    } kept[] = {
+        {1, "45 constraints were actually used out of the 46 defined."},
+        {2, "45 constraints were actually used out of the 46 defined."},
+        {3, "45 constraints were actually used out of the 46 defined."},
+        {4, "24 constraints were actually used out of the 24 defined."},
+        {5, "24 constraints were actually used out of the 24 defined."},
+        {6, "24 constraints were actually used out of the 24 defined."},
+    };
+    for (const auto& k : kept) {
+        r = RunCli(work, "calculate --dir " + dir + " --method " + std::to_string(k.method));
+        // Averaged optima (code 7) still wrote the weights: status 0, the
+        // remark on stderr.
+        EXPECT_EQ(r.status, 0) << k.method << ": " << r.out << r.err;
+        EXPECT_EQ(r.out.rfind("Method " + std::to_string(k.method) + ": ", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\n" + std::string(k.report) + "  "), std::string::npos)
+            << k.method << ": " << r.out;
+        EXPECT_GT(WeightLines(r.out), 50) << k.method;
     }
+    r = RunCli(work, "calculate --quiet --dir " + dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(static_cast<std::size_t>(WeightLines(r.out)),
+              static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')))
+        << r.out;
+
+    // A study already there is not overwritten without --force.
+    study.Write("SIMULATE.$$$", "mine\r\n");
+    r = RunCli(work, "example " + dir);
+    EXPECT_EQ(r.status, 73);
+    EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+    EXPECT_EQ(study.Read("SIMULATE.$$$"), "mine\r\n");
+    EXPECT_EQ(RunCli(work, "example --force --quiet " + dir).status, 0);
 
     // The readable twin is kept under the definition file's name: for people,
     // not for the engine.
     r = RunCli(work, "calculate --dir " + dir + " --method 3 --keep-definition --samples");
-    ASSERT_TRUE(r.status == 0 || r.status == 7) << r.out << r.err;
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(study.Read("ClimOtlk.$$$").find("Optimization method used:"), std::string::npos);
     EXPECT_TRUE(StudyFileExists(study.path(), "Samples.$$$"));
     r = RunCli(work, "weights --dir " + dir);
-    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("ClimOtlk.$$$, line 5"), std::string::npos) << r.err;
+}
+
+// An installed tessaret-cli (<prefix>/bin) finds the example archive in the
+// installation's data folder (<prefix>/share/tessaret), as the desktop
+// program does; without it, the message names the places looked in.
+TEST(EngineCli, ExampleFromAnInstalledLayout) {
+    TempDir work;
+    TempDir prefix;
+    TempDir home;
+    fs::create_directories(prefix / "bin");
+    fs::copy_file(TESSARET_CLI, prefix / "bin" / "tessaret-cli");
+    const fs::path examples = prefix / "share" / "tessaret" / "EXAMPLES DATA";
+    fs::create_directories(examples);
+    fs::copy_file(fs::path(TESSARET_CLI).parent_path() / "EXAMPLES DATA" / "IRELAND.ZIP",
+                  examples / "IRELAND.ZIP");
+    const std::string run = "HOME='" + home.path().string() + "' XDG_DATA_HOME='" +
+                            (home / "data").string() + "' XDG_DATA_DIRS='" +
+                            (home / "none").string() + "' '" +
+                            (prefix / "bin" / "tessaret-cli").string() + "' example --quiet '";
+    const auto status = [&](const fs::path& dir) {
+        const std::string command = run + dir.string() + "' > '" + (work / "out.txt").string() +
+                                    "' 2> '" + (work / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status(work / "first"), 0) << work.Read("err.txt");
+    EXPECT_TRUE(StudyFileExists(work / "first", "VEZOZUVA.$$$"));
+
+    fs::remove(examples / "IRELAND.ZIP");
+    EXPECT_EQ(status(work / "second"), 66);
+    EXPECT_NE(work.Read("err.txt").find("Cannot find the example archive IRELAND.ZIP in " +
+                                        (prefix / "bin" / "EXAMPLES DATA").string() + ", " +
+                                        examples.string()),
+              std::string::npos)
+        << work.Read("err.txt");
+    EXPECT_FALSE(fs::exists(work / "second")); // nothing set up
 }
 
 TEST(EngineCli, WeightsFromADefinitionFileLeaveItInPlace) {
@@ -89,22 +166,51 @@ TEST(EngineCli, ResultCodesAndErrors) {
     TempDir work;
     TempDir empty;
     const std::string dir = "'" + empty.path().string() + "'";
+    // The message names the file that is missing; the status is the engine's code 4.
     CliRun r = RunCli(work, "weights --dir " + dir);
     EXPECT_EQ(r.status, 4);
-    // "&" followed by a blank is an accelerator mark, as in the message box.
-    EXPECT_NE(r.out.find("There was an error in reading SIMULATE, CLIMOTLK,  CLIMATE files!"),
-              std::string::npos)
-        << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("SIMULATE.$$$ not found in"), std::string::npos) << r.err;
     r = RunCli(work, "calculate --dir " + dir);
     EXPECT_EQ(r.status, 4);
-    EXPECT_NE(r.out.find("No valid SIMULATE.$$$ file present."), std::string::npos) << r.out;
-    EXPECT_EQ(RunCli(work, "calculate --method 7 --dir " + dir).status, 64);
-    EXPECT_EQ(RunCli(work, "weights --max-optima 0 --dir " + dir).status, 64);
-    empty.Write("ClimOtlk.$$$", "not a definition file\r\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("No valid SIMULATE.$$$ file present."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("SIMULATE.$$$ not found in"), std::string::npos) << r.err;
+
     empty.Write("SIMULATE.$$$", "  1  1 2005  Forecast Start Date\r\n");
     r = RunCli(work, "weights --dir " + dir);
-    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.err.find("ClimOtlk.$$$ not found in"), std::string::npos) << r.err;
+    empty.Write("ClimOtlk.$$$", "not a definition file\r\n");
+    r = RunCli(work, "weights --dir " + dir);
+    EXPECT_EQ(r.status, 65);
     EXPECT_FALSE(r.err.empty());
+}
+
+TEST(EngineCli, UsageErrorsSayWhatIsWrong) {
+    TempDir work;
+    const struct {
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"calculate --method 7", "no method 7"},
+        {"calculate --method two", "'two' is not a number"},
+        {"weights --max-optima 0", ""},
+        {"frobnicate", "'frobnicate' is not a command"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = RunCli(work, c.arguments + " --dir '" + work.path().string() + "'");
+        EXPECT_EQ(r.status, 64) << c.arguments;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.arguments << ": " << r.err;
+    }
+    // The exit statuses and what each method does are in the help.
+    const CliRun help = RunCli(work, "calculate --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("73      an output file cannot be written"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("3  linear programming: the weights that make the objective event"),
+              std::string::npos)
+        << help.out;
 }
 
 } // namespace

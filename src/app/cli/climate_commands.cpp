@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -35,9 +36,14 @@ public:
         }
         fmt::print(toStdout ? stdout : stderr, "{}: {}\n", Printable(request.caption),
                    Printable(text));
+        captions.push_back(request.caption);
         return Result::OK;
     }
+    bool Showed(std::string_view caption) const {
+        return std::find(captions.begin(), captions.end(), caption) != captions.end();
+    }
     bool toStdout = false;
+    std::vector<std::string> captions;
 };
 
 struct Options {
@@ -70,7 +76,7 @@ void RunSummary(const Options& options) {
     std::fflush(stdout);
     if (!readable) {
         fmt::print(stderr, "tessaret-cli: {}\n{}\n", Printable(problem), kStudyErrorText);
-        SetExitCode(kExitInternal);
+        SetExitCode(StudyFileExists(dir, kSimulateFileName) ? kExitMalformed : kExitMissing);
     }
 }
 
@@ -83,8 +89,7 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
         const std::string ext = ToUpper(area);
         const std::string name = std::string(sourcePrefix) + "." + ext;
         if (ext.empty() || ext.find('/') != std::string::npos || !StudyFileExists(dir, name)) {
-            fmt::print(stderr, "tessaret-cli: {} not found in {}\n", Printable(name),
-                       Printable(dir.string()));
+            PrintError(fmt::format("{} not found in {}", name, dir.string()));
             missing = true;
             continue;
         }
@@ -93,12 +98,17 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
     int written = 0;
     if (!present.empty()) {
         written = ConvertAreaFiles(dir, sourcePrefix, present, messages);
-        messages.toStdout = true;
+        // The count is the result when something was written, a remark otherwise.
+        messages.toStdout = written > 0;
         ShowConversionCount(sourcePrefix, written, messages);
     }
     std::fflush(stdout);
-    if (missing || written < static_cast<int>(present.size())) {
-        SetExitCode(kExitInternal);
+    if (messages.Showed("File Exists")) {
+        SetExitCode(kExitUnwritable); // the tool never overwrites a file
+    } else if (missing) {
+        SetExitCode(kExitMissing);
+    } else if (written < static_cast<int>(present.size())) {
+        SetExitCode(kExitMalformed);
     }
 }
 
@@ -109,19 +119,19 @@ void RegisterClimateCommands(CLI::App& app) {
 
     auto* summary = app.add_subcommand("summary", "print the study summary of the main window");
     AddDirOption(summary, *options);
-    summary->callback([options] { RunSummary(*options); });
+    summary->callback([options] { Guarded([&] { RunSummary(*options); }); });
 
     auto* toClimate =
         app.add_subcommand("convert-to-climate", "build CLIMATE.<area> from ASCIDATA.<area>");
     AddDirOption(toClimate, *options);
     toClimate->add_option("AREA", options->areas, "area names (file extensions)")->required();
-    toClimate->callback([options] { RunConversion(*options, kTextPrefix); });
+    toClimate->callback([options] { Guarded([&] { RunConversion(*options, kTextPrefix); }); });
 
     auto* toText =
         app.add_subcommand("convert-to-text", "build ASCIDATA.<area> from CLIMATE.<area>");
     AddDirOption(toText, *options);
     toText->add_option("AREA", options->areas, "area names (file extensions)")->required();
-    toText->callback([options] { RunConversion(*options, kClimatePrefix); });
+    toText->callback([options] { Guarded([&] { RunConversion(*options, kClimatePrefix); }); });
 }
 
 } // namespace tessaret::cli

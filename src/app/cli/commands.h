@@ -1,7 +1,12 @@
 #pragma once
 // Commands of tessaret-cli. Each command lives in its own file under cli/ and
 // registers itself in RegisterCommands (commands.cpp).
+//
+// Exit statuses, for scripts: 0 weights or files written; 1..6 and 8 the
+// weights run's result code when the run refused; the common sysexits values
+// for the rest.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,8 +14,14 @@
 namespace tessaret::cli {
 
 inline constexpr int kExitUsage = 64;      // a usage error
-inline constexpr int kExitInternal = 70;   // an internal or input/output error
+inline constexpr int kExitMalformed = 65;  // a study file that cannot be understood
+inline constexpr int kExitMissing = 66;    // a study file that is not there
+inline constexpr int kExitInternal = 70;   // a fault of the program
+inline constexpr int kExitUnwritable = 73; // an output file that cannot be written
 inline constexpr int kExitStudyInUse = 75; // another run holds the study: try again later
+
+// The exit statuses as --help lists them.
+extern const char* const kExitStatusHelp;
 
 void RegisterCommands(CLI::App& app);
 
@@ -35,5 +46,22 @@ std::filesystem::path ProgramDirectory();
 // The exit status the command that ran has set.
 int LastExitCode();
 void SetExitCode(int code);
+
+// Prints "tessaret-cli: <text>" on stderr, after whatever stdout holds.
+void PrintError(std::string_view text);
+
+// The exit status for an exception that ended a command: what was wrong with
+// which file, or an internal error.
+int ExitStatusOf(const std::exception& e);
+
+// Runs `body`; an exception it raises is printed and sets its exit status.
+template <typename F> void Guarded(F body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+        SetExitCode(ExitStatusOf(e));
+    }
+}
 
 } // namespace tessaret::cli

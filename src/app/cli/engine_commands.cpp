@@ -2,12 +2,14 @@
 // without the desktop. The exit status follows the engine's result code.
 #include "cli/commands.h"
 #include "engine/compute_weights.h"
+#include "engine/definition_file.h"
 #include "engine/engine_files.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
 #include "foundation/study_lock.h"
+#include "modules/common/example_setup.h"
 #include "modules/common/zip_archive.h"
 #include "modules/weights/calculate_weights.h"
 
@@ -29,33 +31,80 @@ struct EngineOptions {
     int method = 2;
     bool samples = false;
     bool keepDefinition = false;
+    bool quiet = false;
     std::int32_t maxOptima = 1000;
     std::int32_t maxSolutions = 10000;
 };
 
-// Messages as the weights module shows them, as plain text on stdout. A
-// question is answered No, so that nothing follows it.
-class PrintedMessages : public IMessageBox {
+// What each method does, as --help and the result header say it.
+constexpr const char* kMethodDescriptions[] = {
+    "least squares: weights as near 1 as the constraints allow, every year keeps a weight "
+    "above 0",
+    "least squares: weights as near 1 as the constraints allow, a year may drop to 0 so that "
+    "more constraints are kept",
+    "linear programming: the weights that make the objective event most probable",
+    "as 1, with fitted distributions for the grouped constraints",
+    "as 2, with fitted distributions for the grouped constraints",
+    "as 3, with fitted distributions for the grouped constraints",
+};
+
+std::string MethodHelp() {
+    std::string text = "the method (default 2):";
+    for (int m = 1; m <= 6; ++m) {
+        text += fmt::format("\n  {}  {}", m, kMethodDescriptions[m - 1]);
+    }
+    return text;
+}
+
+// A message of the weights module as plain text, each "\r" a new line.
+std::string MessageLines(const std::string& boxText) {
+    std::string text = PlainMessageText(boxText);
+    for (char& c : text) {
+        if (c == '\r') {
+            c = '\n';
+        }
+    }
+    return text;
+}
+
+// Messages as the weights module shows them, kept until the run is over: the
+// constraint report belongs to the result on stdout, every other message goes
+// to stderr. A question is answered No, so that nothing follows it.
+class CollectedMessages : public IMessageBox {
 public:
     using IMessageBox::Show;
     int Show(const MessageRequest& request) override {
-        std::string text = PlainMessageText(request.text);
-        for (char& c : text) {
-            if (c == '\r') {
-                c = '\n';
-            }
-        }
-        fmt::print("{}\n", Printable(text));
+        texts.push_back(request.text);
         return (request.buttons & Buttons::OK) != 0 ? Result::OK : Result::No;
     }
+    // Prints every message but `report` (a kind-letter text) on stderr.
+    void PrintAllBut(const std::string& report) const {
+        std::fflush(stdout);
+        for (const std::string& text : texts) {
+            if (report.empty() || text != report.substr(1)) {
+                fmt::print(stderr, "{}\n", Printable(MessageLines(text)));
+            }
+        }
+    }
+    std::vector<std::string> texts;
 };
 
-// The weights of VEZOZUVA.$$$, year and weight, read by column.
-void PrintWeights(const fs::path& dir) {
+// The result on stdout: method, constraint report and the weights file's
+// path, then "year weight" per line from VEZOZUVA.$$$; only the weights when
+// quiet.
+void PrintResult(const fs::path& dir, int method, const ComputeResult& result, bool quiet) {
     const fs::path path = StudyFile(dir, kWeightsFileName);
     const std::optional<std::string> content = ReadWholeFile(path);
     if (!content) {
-        throw EFileError("Cannot read " + path.string());
+        throw EFileError("Cannot read " + path.string(), FileFault::Missing);
+    }
+    if (!quiet) {
+        if (method >= 1 && method <= 6) {
+            fmt::print("Method {}: {}\n", method, kMethodDescriptions[method - 1]);
+        }
+        fmt::print("{}\n",
+                   MessageLines(ConstraintReport(result.usedCount, result.definedCount).substr(1)));
+        fmt::print("Weights file: {}\n", Printable(fs::absolute(path).lexically_normal().string()));
     }
     const std::vector<std::string> lines = SplitLines(*content);
     for (std::size_t i = 2; i < lines.size(); ++i) {
@@ -65,21 +114,20 @@ void PrintWeights(const fs::path& dir) {
     }
 }
 
-// The exit status of a computation: the result code's number 0..8 (70 is
-// kept for a run that raised).
+// The exit status of a computation: 0 when the weights file was written,
+// otherwise the result code's number.
 int ExitStatus(WeightsRunCode code) {
-    return CodeNumber(code);
+    return HasWeights(code) ? 0 : CodeNumber(code);
 }
 
-void ShowResult(IMessageBox& box, const ComputeResult& result,
-                const CalculationSettings& settings) {
-    const std::string message = ResultMessage(result, settings);
-    if (!message.empty()) {
-        ShowKindMessage(box, message);
+// The first of `names` that the study directory lacks; empty when all are there.
+std::string MissingStudyFile(const fs::path& dir, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (!StudyFileExists(dir, name)) {
+            return name;
+        }
     }
-    if (HasWeights(result.code)) {
-        ShowKindMessage(box, ConstraintReport(result.usedCount, result.definedCount));
-    }
+    return {};
 }
 
 CalculationSettings SettingsOf(const EngineOptions& o) {
@@ -92,46 +140,59 @@ CalculationSettings SettingsOf(const EngineOptions& o) {
     return s;
 }
 
-// Runs `body`, turning its exceptions into exit status 70.
-template <typename F> void Guarded(F body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        fmt::print(stderr, "tessaret-cli: {}\n", Printable(e.what()));
-        SetExitCode(kExitInternal);
-    }
-}
-
 void RunWeights(const EngineOptions& o) {
-    Guarded([&] {
-        const fs::path dir = o.dir;
-        PrintedMessages box;
-        const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
-        if (!lock) {
-            ShowKindMessage(box, StudyInUseMessage(dir));
-            SetExitCode(kExitStudyInUse);
-            return;
-        }
-        ComputeOptions options;
-        options.samplesWanted = o.samples;
-        options.maxOptima = o.maxOptima;
-        options.maxSolutions = o.maxSolutions;
-        const ComputeResult result = ComputeWeights(dir, options);
-        ShowResult(box, result, SettingsOf(o));
-        if (HasWeights(result.code)) {
-            PrintWeights(dir);
-        }
-        SetExitCode(ExitStatus(result.code));
-    });
+    const fs::path dir = o.dir;
+    // The engine only says that one of its files could not be read.
+    const std::string missing = MissingStudyFile(dir, {kSimulateFileName, kDefinitionFileName});
+    if (!missing.empty()) {
+        PrintError(fmt::format("{} not found in {}", missing, dir.string()));
+        SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable));
+        return;
+    }
+    CollectedMessages box;
+    // One run at a time in a study, as the weights window's computation does.
+    const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
+    if (!lock) {
+        ShowKindMessage(box, StudyInUseMessage(dir));
+        box.PrintAllBut({});
+        SetExitCode(kExitStudyInUse);
+        return;
+    }
+    const std::optional<DefinitionFile> definition = ReadDefinitionFile(dir);
+    ComputeOptions options;
+    options.samplesWanted = o.samples;
+    options.maxOptima = o.maxOptima;
+    options.maxSolutions = o.maxSolutions;
+    const ComputeResult result = ComputeWeights(dir, options);
+    const std::string message = ResultMessage(result, SettingsOf(o));
+    if (!message.empty()) {
+        ShowKindMessage(box, message);
+    }
+    box.PrintAllBut({});
+    if (HasWeights(result.code)) {
+        PrintResult(dir, definition ? definition->Method : 0, result, o.quiet);
+    }
+    SetExitCode(ExitStatus(result.code));
 }
 
 void Calculate(const EngineOptions& o) {
     const fs::path dir = o.dir;
-    PrintedMessages box;
+    CollectedMessages box;
     WeightsStudy study;
-    if (!LoadWeightsStudy(dir, study, box)) {
-        SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable)); // as the engine reports them
+    std::string refusal;
+    if (!LoadWeightsStudy(dir, study, box, &refusal)) {
+        box.PrintAllBut({});
+        if (refusal == kNoAreaInfoMessage) {
+            PrintError(fmt::format("no CLIMOTLK file in {} for the areas SIMULATE.$$$ names",
+                                   dir.string()));
+            SetExitCode(kExitMissing);
+            return;
+        }
+        // An unusable SIMULATE.$$$ stops the engine with code 4 as well.
+        if (!StudyFileExists(dir, kSimulateFileName)) {
+            PrintError(fmt::format("{} not found in {}", kSimulateFileName, dir.string()));
+        }
+        SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable));
         return;
     }
     if (!study.ColumnsBuilt) {
@@ -140,17 +201,22 @@ void Calculate(const EngineOptions& o) {
     SavedPriorityOrder order;
     const CalculationOutcome out = CalculateWeights(dir, study, SettingsOf(o), order, box);
     if (out.StudyInUse) {
+        box.PrintAllBut({});
         SetExitCode(kExitStudyInUse);
         return;
     }
     if (!out.EngineRun) {
         // Stopped before the engine, with the code the engine gives for the
         // same fault.
+        box.PrintAllBut({});
         SetExitCode(ExitStatus(out.Result.code));
         return;
     }
     if (HasWeights(out.Result.code)) {
-        PrintWeights(dir);
+        box.PrintAllBut(ConstraintReport(out.Result.usedCount, out.Result.definedCount));
+        PrintResult(dir, o.method, out.Result, o.quiet);
+    } else {
+        box.PrintAllBut({});
     }
     if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         // The constraints the priority dialog would show in red.
@@ -158,44 +224,88 @@ void Calculate(const EngineOptions& o) {
         for (int k : out.FailedRanks) {
             if (k >= 1 && k <= static_cast<int>(ranked.Ranked.size())) {
                 const RankedConstraint& c = ranked.Ranked[static_cast<std::size_t>(k - 1)];
-                fmt::print("Distribution not fitted: {:>2}) {}#{:02}\n", k, Printable(c.Area),
-                           c.Position);
+                fmt::print(stderr, "Distribution not fitted: {:>2}) {}#{:02}\n", k,
+                           Printable(c.Area), c.Position);
             }
         }
     }
     SetExitCode(ExitStatus(out.Result.code));
 }
 
-void SetUpExample(EngineOptions o, const std::string& target) {
-    Guarded([&] {
-        fs::path dir = target;
-        if (dir.empty()) {
-            dir = "TessaretExample";
-            for (int n = 2; fs::exists(dir); ++n) {
-                dir = "TessaretExample" + std::to_string(n);
+// The example archive, looked for where the desktop program looks: next to
+// this executable, in the installation's data folder, in the user's data
+// folder. Raises EFileError (missing) naming the places when none holds it.
+fs::path ExampleArchive() {
+    const std::vector<fs::path> candidates =
+        ExamplesFolderCandidatesFromEnvironment(ProgramDirectory());
+    std::error_code ec;
+    for (const fs::path& folder : candidates) {
+        const fs::path archive = folder / kExampleArchive;
+        if (fs::is_regular_file(archive, ec)) {
+            return archive;
+        }
+    }
+    std::string places;
+    for (const fs::path& folder : candidates) {
+        places += (places.empty() ? "" : ", ") + folder.string();
+    }
+    throw EFileError(
+        fmt::format("Cannot find the example archive {} in {}", kExampleArchive, places),
+        FileFault::Missing);
+}
+
+// True when `dir` holds a file of a study: setting up the example there would
+// overwrite it.
+bool HoldsStudyFiles(const fs::path& dir) {
+    static constexpr std::string_view kStudyPrefixes[] = {"SIMULATE.", "CLIMATE.",  "CLIMOTLK.",
+                                                          "ASCIDATA.", "VEZOZUVA.", "LINPUSER."};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = ToUpper(entry.path().filename().string());
+        for (const std::string_view prefix : kStudyPrefixes) {
+            if (name.starts_with(prefix)) {
+                return true;
             }
         }
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (!fs::is_directory(dir)) {
-            throw EFileError("Cannot create the directory " + dir.string());
+    }
+    return false;
+}
+
+void SetUpExample(EngineOptions o, const std::string& target, bool force) {
+    fs::path dir = target;
+    if (dir.empty()) {
+        dir = "TessaretExample";
+        for (int n = 2; fs::exists(dir); ++n) {
+            dir = "TessaretExample" + std::to_string(n);
         }
-        const fs::path archive = ProgramDirectory() / "EXAMPLES DATA" / kExampleArchive;
-        if (!fs::exists(archive)) {
-            throw EFileError("Cannot find the example archive " + archive.string());
-        }
-        const ui::ZipExtraction x = ui::ExtractZip(archive, dir);
-        if (x.failed > 0) {
-            throw EFileError(fmt::format("{} of {} entries could not be extracted; the first: {}",
-                                         x.failed, x.entries, ui::FirstFailureText(archive, x)));
-        }
-        if (x.extracted == 0) {
-            throw EFileError(archive.string() + ": no files to extract");
-        }
+    }
+    if (!force && fs::is_directory(dir) && HoldsStudyFiles(dir)) {
+        PrintError(fmt::format("{} already holds a study; the example would overwrite it. Give "
+                               "another directory, or --force to overwrite.",
+                               dir.string()));
+        SetExitCode(kExitUnwritable);
+        return;
+    }
+    const fs::path archive = ExampleArchive();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) {
+        throw EFileError("Cannot create the directory " + dir.string(), FileFault::Unwritable);
+    }
+    const ui::ZipExtraction x = ui::ExtractZip(archive, dir);
+    if (x.failed > 0) {
+        throw EFileError(fmt::format("{} of {} entries could not be extracted; the first: {}",
+                                     x.failed, x.entries, ui::FirstFailureText(archive, x)),
+                         FileFault::Unwritable);
+    }
+    if (x.extracted == 0) {
+        throw EFileError(archive.string() + ": no files to extract");
+    }
+    if (!o.quiet) {
         fmt::print("{} files extracted into {}\n", x.extracted, Printable(dir.string()));
-        o.dir = dir.string();
-        Calculate(o);
-    });
+    }
+    o.dir = dir.string();
+    Calculate(o);
 }
 
 void AddCommon(CLI::App* command, EngineOptions& o) {
@@ -208,6 +318,7 @@ void AddCommon(CLI::App* command, EngineOptions& o) {
                      "maximum number of solutions to search for optima (default 10000)")
         ->check(CLI::Range(1, 1000000));
     command->add_flag("--samples", o.samples, "write Samples.$$$");
+    command->add_flag("--quiet,-q", o.quiet, "print only the years and their weights");
 }
 
 void AddDir(CLI::App* command, EngineOptions& o) {
@@ -215,12 +326,28 @@ void AddDir(CLI::App* command, EngineOptions& o) {
         ->check(CLI::ExistingDirectory);
 }
 
+// --method 1..6; a text that is no number says so.
 void AddCalculateOptions(CLI::App* command, EngineOptions& o) {
     command
-        ->add_option("--method", o.method,
-                     "1, 2 least squares (all years, all constraints possible), 3 linear "
-                     "programming; 4..6 the same with distributions (default 2)")
-        ->check(CLI::Range(1, 6));
+        ->add_option_function<std::string>(
+            "--method",
+            [&o](const std::string& text) {
+                o.method = 0;
+                ParseInteger(text, o.method);
+            },
+            MethodHelp())
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int method = 0;
+                if (!ParseInteger(text, method)) {
+                    return "'" + text + "' is not a number; give a method 1..6";
+                }
+                if (method < 1 || method > 6) {
+                    return "there is no method " + text + "; give a method 1..6";
+                }
+                return {};
+            },
+            "1..6"));
     command->add_flag("--keep-definition", o.keepDefinition,
                       "keep the readable definition file as ClimOtlk.$$$");
     AddCommon(command, o);
@@ -230,24 +357,31 @@ void AddCalculateOptions(CLI::App* command, EngineOptions& o) {
 
 void RegisterEngineCommands(CLI::App& app) {
     static EngineOptions weights;
-    auto* w = app.add_subcommand("weights", "compute the weights from ClimOtlk.$$$ of the study");
+    auto* w = app.add_subcommand(
+        "weights", "compute the weights from the definition file ClimOtlk.$$$ of the study");
     AddDir(w, weights);
     AddCommon(w, weights);
-    w->callback([] { RunWeights(weights); });
+    w->footer(kExitStatusHelp);
+    w->callback([] { Guarded([] { RunWeights(weights); }); });
 
     static EngineOptions calculate;
-    auto* c = app.add_subcommand(
-        "calculate", "what Calculate Weights does, with the saved priorities and selections");
+    auto* c = app.add_subcommand("calculate",
+                                 "compute the weights as the weights window's Calculate Weights "
+                                 "does, with the study's saved priorities and selections");
+    c->footer(kExitStatusHelp);
     AddDir(c, calculate);
     AddCalculateOptions(c, calculate);
     c->callback([] { Guarded([] { Calculate(calculate); }); });
 
     static EngineOptions example;
     static std::string exampleDir;
+    static bool force = false;
     auto* e = app.add_subcommand("example", "set up the example study in DIR and calculate it");
     e->add_option("DIR", exampleDir, "directory of the example (default: a new directory)");
+    e->add_flag("--force", force, "overwrite a study already in DIR");
     AddCalculateOptions(e, example);
-    e->callback([] { SetUpExample(example, exampleDir); });
+    e->footer(kExitStatusHelp);
+    e->callback([] { Guarded([] { SetUpExample(example, exampleDir, force); }); });
 }
 
 } // namespace tessaret::cli

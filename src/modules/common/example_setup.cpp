@@ -4,6 +4,7 @@
 #include "modules/common/zip_archive.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -41,6 +42,34 @@ std::vector<fs::path> ExamplesFolderCandidates(const fs::path& executableDir,
     }
     add(userDataDir);
     return candidates;
+}
+
+std::vector<fs::path> ExamplesFolderCandidatesFromEnvironment(const fs::path& executableDir) {
+    // Relative entries are ignored, as the XDG rules ask.
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::string() : std::string(value);
+    };
+    std::vector<fs::path> systemDirs;
+    std::string dirs = variable("XDG_DATA_DIRS");
+    if (dirs.empty()) {
+        dirs = "/usr/local/share:/usr/share";
+    }
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path dir = dirs.substr(start, end - start);
+        if (dir.is_absolute()) {
+            systemDirs.push_back(dir);
+        }
+        start = end + 1;
+    }
+    fs::path userData = variable("XDG_DATA_HOME");
+    if (!userData.is_absolute()) {
+        const fs::path home = variable("HOME");
+        userData = home.is_absolute() ? home / ".local" / "share" : fs::path();
+    }
+    return ExamplesFolderCandidates(executableDir, systemDirs,
+                                    userData.empty() ? userData : userData / "Tessaret");
 }
 
 std::optional<fs::path> FindExamplesFolder(const std::vector<fs::path>& candidates) {

@@ -33,6 +33,14 @@ ExamplesFolderCandidates(const std::filesystem::path& executableDir,
                          const std::vector<std::filesystem::path>& systemDataDirs,
                          const std::filesystem::path& userDataDir);
 
+// The same places for a program without the window system's settings (the
+// command line), from the XDG environment as the desktop program reads it:
+// the system data folders of XDG_DATA_DIRS (default /usr/local/share and
+// /usr/share) and the user's folder named after the desktop program under
+// XDG_DATA_HOME (default ~/.local/share).
+std::vector<std::filesystem::path>
+ExamplesFolderCandidatesFromEnvironment(const std::filesystem::path& executableDir);
+
 // The first candidate that is a directory.
 std::optional<std::filesystem::path>
 FindExamplesFolder(const std::vector<std::filesystem::path>& candidates);

@@ -58,7 +58,8 @@ void RemoveDefinitionFiles(const std::filesystem::path& dir, bool keepReadable) 
         std::filesystem::rename(StudyFile(dir, kReadableName), dir / kDefinitionName, ec);
         if (ec) {
             throw EFileError("Cannot rename " + StudyFile(dir, kReadableName).string() + " to " +
-                             (dir / kDefinitionName).string() + ": " + ec.message());
+                                 (dir / kDefinitionName).string() + ": " + ec.message(),
+                             FileFault::Unwritable);
         }
     }
 }

@@ -78,8 +78,8 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         EXPECT_TRUE(
             dlg->findChild<QLabel*>("Heading")->text().contains("Forecast start: 1 Jun 2025"));
         auto* table = dlg->findChild<QTableWidget*>("ConstraintTable");
-        ASSERT_EQ(table->rowCount(), 75);
-        EXPECT_EQ(table->item(0, 3)->text(), "YRLA 5d Lo T 06Jun25 =.200");
+        ASSERT_EQ(table->rowCount(), 46);
+        EXPECT_EQ(table->item(0, 3)->text(), "YRLA 1m Lo T 01Jun25 =.279");
         ASSERT_NE(dlg->findChild<QChartView*>("WeightsChart"), nullptr);
         ASSERT_NE(dlg->findChild<QChartView*>("ProbabilityChart"), nullptr);
 
@@ -128,7 +128,7 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         ASSERT_TRUE(ParseReal(row.substr(5, row.rfind(',') - 5), read)) << row;
         EXPECT_EQ(read, expected) << row;
     }
-    EXPECT_EQ(SplitLines(out.Read("c.csv")).size(), 76u);
+    EXPECT_EQ(SplitLines(out.Read("c.csv")).size(), 47u); // a header and 46 constraints
 }
 
 TEST(ResultsDialog, StudyWithoutWeightsSaysSo) {
