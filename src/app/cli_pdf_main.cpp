@@ -1,11 +1,11 @@
 // tessaret-cli-pdf STUDY_DIR FILE: the results view's PDF report of a study,
 // drawn on the offscreen platform. tessaret-cli runs it for "report --pdf", so
 // that its other commands start without loading the Qt libraries.
+#include "cli/commands.h"
 #include "modules/results/study_results.h"
 #include "ui/weights/results_charts.h"
 
 #include <QApplication>
-#include <cstdio>
 #include <exception>
 #include <fmt/format.h>
 
@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
         QApplication app(qtArgc, argv);
         tessaret::ui::WriteResultsPdf(results, argv[2]);
     } catch (const std::exception& e) {
-        std::fflush(stdout);
-        fmt::print(stderr, "tessaret-cli: {}\n", e.what());
-        return 70;
+        // Reported as tessaret-cli reports its own errors, with its statuses.
+        tessaret::cli::PrintError(e.what());
+        return tessaret::cli::ExitStatusOf(e);
     }
     return 0;
 }

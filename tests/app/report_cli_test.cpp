@@ -62,13 +62,30 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     EXPECT_NE(r.out.find("Note: ClimOtlk.$$$ was not kept"), std::string::npos);
 }
 
-TEST(ReportCli, StudyWithoutWeightsFails) {
+// The report's failures give the statuses every command gives: a missing
+// weights file 66, an output that cannot be written 73 (also the PDF, which a
+// helper program draws), with nothing on stdout and the file named on stderr.
+TEST(ReportCli, FailuresGiveTheFileStatuses) {
     TempDir work;
     TempDir empty;
-    const CliRun r = RunCli(work, "report --dir " + Quoted(empty.path()));
-    EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find("No weights file VEZOZUVA.$$$"), std::string::npos) << r.err;
+    TempDir study;
+    ASSERT_EQ(RunCli(work, "example " + Quoted(study.path())).status, 0);
+    const std::string nowhere = (work / "no such folder").string();
+    const struct {
+        std::string arguments;
+        int status;
+        std::string named;
+    } cases[] = {
+        {"--dir " + Quoted(empty.path()), 66, "No weights file VEZOZUVA.$$$"},
+        {"--dir " + Quoted(study.path()) + " --csv '" + nowhere + "/w.csv'", 73, nowhere},
+        {"--dir " + Quoted(study.path()) + " --pdf '" + nowhere + "/r.pdf'", 73, nowhere},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = RunCli(work, "report " + c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.arguments;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
 }
 
 } // namespace

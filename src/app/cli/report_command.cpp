@@ -5,6 +5,7 @@
 #include "modules/results/study_results.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -29,14 +30,16 @@ struct ReportOptions {
 
 // The report the results view exports, drawn by the helper next to this
 // program (it loads Qt, which the other commands do without). The helper prints
-// its own error; false when it failed.
-bool WritePdf(const std::string& dir, const fs::path& file) {
+// its own error; returns its exit status (0 when the PDF was written).
+int WritePdf(const std::string& dir, const fs::path& file) {
     const fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
     const std::string path = helper.string();
     const std::string target = file.string();
     std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>(dir.c_str()),
                             const_cast<char*>(target.c_str()), nullptr};
     std::fflush(stdout);
+    // A parent that ignores SIGCHLD would leave nothing to wait for.
+    std::signal(SIGCHLD, SIG_DFL);
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
         throw EFileError("Cannot run " + path);
@@ -47,7 +50,7 @@ bool WritePdf(const std::string& dir, const fs::path& file) {
             throw EFileError("Cannot run " + path);
         }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : kExitInternal;
 }
 
 void Report(const ReportOptions& o) {
@@ -56,16 +59,20 @@ void Report(const ReportOptions& o) {
         if (!o.csv.empty()) {
             WriteResultsCsv(results, o.csv, ConstraintsCsvPath(o.csv));
         }
-        if (!o.pdf.empty() && !WritePdf(o.dir, o.pdf)) {
-            SetExitCode(kExitInternal);
-            return;
+        if (!o.pdf.empty()) {
+            const int status = WritePdf(o.dir, o.pdf);
+            if (status != 0) {
+                const bool fileFault =
+                    status == kExitMalformed || status == kExitMissing || status == kExitUnwritable;
+                SetExitCode(fileFault ? status : kExitInternal);
+                return;
+            }
         }
         fmt::print("{}", o.json ? ResultsJson(results) : ResultsTable(results));
         SetExitCode(0);
     } catch (const std::exception& e) {
-        std::fflush(stdout);
-        fmt::print(stderr, "tessaret-cli: {}\n", e.what());
-        SetExitCode(kExitInternal);
+        PrintError(e.what());
+        SetExitCode(ExitStatusOf(e));
     }
 }
 

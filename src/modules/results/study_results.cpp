@@ -88,7 +88,8 @@ WeightsFile ReadWeights(const fs::path& dir) {
     const std::optional<std::string> content = ReadWholeFile(StudyFile(dir, kWeightsFileName));
     if (!content) {
         throw EResultsError("No weights file VEZOZUVA.$$$ in " + dir.string() +
-                            ": calculate the weights first.");
+                                ": calculate the weights first.",
+                            FileFault::Missing);
     }
     const std::vector<std::string> lines = SplitLines(*content);
     if (lines.size() < 2 || lines[0].rfind("Climate Tessaret (", 0) != 0) {
@@ -340,7 +341,8 @@ StudyResults ReadStudyResults(const fs::path& dir) {
     try {
         if (!ReadSimulateFile(dir, settings)) {
             throw EResultsError("No readable SIMULATE.$$$ in " + dir.string() +
-                                ": the years of the weights are not known.");
+                                    ": the years of the weights are not known.",
+                                FileFault::Missing);
         }
     } catch (const EResultsError&) {
         throw;

@@ -24,6 +24,8 @@
 //   EQUATION.$$$   linear programming only: the objective's 0/1 vector;
 //   AgncStrd.      the agency choice that names the constraint positions.
 // Nothing is written.
+#include "foundation/files.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -34,9 +36,11 @@
 namespace tessaret {
 
 // A study whose results cannot be shown; the message says which file and why.
-class EResultsError : public std::runtime_error {
+// A file fault: the study's files are missing (FileFault::Missing) or do not
+// fit together (FileFault::Malformed, the default).
+class EResultsError : public EFileError {
 public:
-    using std::runtime_error::runtime_error;
+    using EFileError::EFileError;
 };
 
 enum class YearState { Usable, Unusable, Unselected };

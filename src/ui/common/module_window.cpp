@@ -25,9 +25,16 @@ int TModuleWindow::ExecFrom(DialogOwner& mainOwner, const std::string& key,
 }
 
 void TModuleWindow::Programmatic(const std::function<void()>& change) {
-    ++programmatic_;
+    // Counted down on every way out, so a change that raises does not stop the
+    // window from storing the user's later moves.
+    struct Count {
+        int& n;
+        explicit Count(int& counter) : n(counter) { ++n; }
+        ~Count() { --n; }
+        Count(const Count&) = delete;
+        Count& operator=(const Count&) = delete;
+    } count(programmatic_);
     change();
-    --programmatic_;
 }
 
 void TModuleWindow::closeEvent(QCloseEvent* event) {

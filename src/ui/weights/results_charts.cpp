@@ -267,7 +267,7 @@ void WriteResultsPdf(const StudyResults& r, const std::filesystem::path& file) {
     writer.setCreator("Tessaret");
     ReportPages pages(writer);
     if (!pages.Ok()) {
-        throw EFileError("Cannot write " + file.string());
+        throw EFileError("Cannot write " + file.string(), FileFault::Unwritable);
     }
     QFont title = pages.TextFont();
     title.setPointSizeF(14);

@@ -1,0 +1,105 @@
+// What the command line prints of outside text, and the exit status of an
+// error. Shared by tessaret-cli and its PDF helper, which report errors alike.
+#include "cli/commands.h"
+#include "foundation/errors.h"
+#include "foundation/files.h"
+#include "foundation/fixed_point.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace tessaret::cli {
+
+namespace {
+
+// The length of the UTF-8 sequence at the start of `text` when it is a valid
+// one for a printable character; 0 otherwise.
+std::size_t PrintableSequence(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return lead >= 0x20 && lead != 0x7f ? 1 : 0;
+    }
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i) & 0x3fu);
+    }
+    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid =
+        code >= smallest[length] && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+    // C1 control characters (U+0080..U+009F) are read as escape sequences by
+    // some terminals as well.
+    return valid && !(code >= 0x80 && code <= 0x9f) ? length : 0;
+}
+
+} // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t n = PrintableSequence(text);
+        if (n > 0) {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+            continue;
+        }
+        const char c = text.front();
+        if (c == '\n' || c == '\t') {
+            out.push_back(c);
+        } else {
+            out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        }
+        text.remove_prefix(1);
+    }
+    return out;
+}
+
+void PrintError(std::string_view text) {
+    std::fflush(stdout);
+    fmt::print(stderr, "tessaret-cli: {}\n", Printable(text));
+}
+
+int ExitStatusOf(const std::exception& e) {
+    if (const auto* file = dynamic_cast<const EFileError*>(&e)) {
+        switch (file->Fault()) {
+        case FileFault::Missing:
+            return kExitMissing;
+        case FileFault::Unwritable:
+            return kExitUnwritable;
+        case FileFault::Malformed:
+            return kExitMalformed;
+        }
+    }
+    // Numbers and probability statements out of range come from the text of
+    // a study file.
+    if (dynamic_cast<const std::range_error*>(&e) != nullptr ||
+        dynamic_cast<const ESgnfDgtsErr*>(&e) != nullptr ||
+        dynamic_cast<const ETooManyDgtsErr*>(&e) != nullptr) {
+        return kExitMalformed;
+    }
+    return kExitInternal;
+}
+
+} // namespace tessaret::cli
