@@ -120,7 +120,7 @@ TMixedOutlooksDlg::TMixedOutlooksDlg(const fs::path& programDir, const fs::path&
 
 TMixedOutlooksDlg::~TMixedOutlooksDlg() {
     if (module_->Running()) {
-        module_->Close();
+        RunGuarded([this] { module_->Close(); });
     }
 }
 
@@ -393,8 +393,14 @@ void TMixedOutlooksDlg::reject() {
     if (module_->Computing()) {
         return;
     }
-    if (module_->CanClose()) {
-        module_->Close();
+    bool closed = false;
+    RunGuarded([&] {
+        closed = module_->CanClose();
+        if (closed) {
+            module_->Close();
+        }
+    });
+    if (closed) {
         QDialog::reject();
     }
 }
@@ -405,7 +411,7 @@ void TMixedOutlooksDlg::showEvent(QShowEvent* event) {
 }
 
 void TMixedOutlooksDlg::PlaceChangedByUser(const WindowPlace& place) {
-    module_->WindowResized(place);
+    RunGuarded([&] { module_->WindowResized(place); });
 }
 
 bool TMixedOutlooksDlg::eventFilter(QObject* watched, QEvent* event) {
