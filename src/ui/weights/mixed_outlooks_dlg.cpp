@@ -242,7 +242,6 @@ void TMixedOutlooksDlg::RebuildColumns() {
             list->show();
             ListBoxes.push_back(list);
         }
-        shownColumns_ = columns;
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
         QListWidget* list = ListBoxes[c];
