@@ -35,6 +35,7 @@ public:
                          AgencyChoice choice = AgencyChoice::FactoryDefaults());
 
     std::string Caption() const { return kPriorityDialogCaption; }
+    bool Parametric() const { return parametric_; }
     bool EquationDisplay() const { return equationDisplay_; }
     const ConstraintGroups& Groups() const { return groups_; }
     const std::vector<int>& Failed() const { return failed_; }

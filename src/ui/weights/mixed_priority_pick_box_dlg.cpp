@@ -12,8 +12,7 @@ TMixedPriorityPickBoxDlg::TMixedPriorityPickBoxDlg(std::vector<RankedConstraint>
                                                    bool equationDisplay, const AgencyChoice& choice,
                                                    IMessageBox& box, QWidget* parent)
     : TPriorityDialogBase(kPriorityDialogCaption, true, parent),
-      model_(std::move(ranked), std::move(failed), parametric, equationDisplay, choice), box_(box),
-      parametric_(parametric) {
+      model_(std::move(ranked), std::move(failed), parametric, equationDisplay, choice), box_(box) {
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
     for (const DistributionMenuItem& item : model_.MenuItems()) {
@@ -37,7 +36,7 @@ void TMixedPriorityPickBoxDlg::UpdateMenu() {
 }
 
 void TMixedPriorityPickBoxDlg::RightClick(int row, const QPoint& global) {
-    if (!parametric_) {
+    if (!model_.Parametric()) {
         return;
     }
     RunGuarded([&] {

@@ -56,7 +56,6 @@ protected:
 private:
     TMixedPriorityDialog model_;
     IMessageBox& box_;
-    bool parametric_;
 };
 
 void OrderConstraints(DialogOwner& owner, std::vector<RankedConstraint>& ranked,
