@@ -254,6 +254,7 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
         if (!content) {
             return false;
         }
+        const std::size_t textSize = content->size();
         TextReader reader(std::string(textName), std::move(*content));
         std::int32_t days[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
@@ -265,10 +266,15 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
             }
             reader.SkipLine();
             days[k] = TDate::Of(day, month, year);
-            AppendRecord(out, static_cast<std::int16_t>(days[k] - TDate::Of(1, 1, year) + 1),
+            AppendRecord(out, Low16(std::int64_t{days[k]} - TDate::Of(1, 1, year) + 1),
                          static_cast<std::int16_t>(year));
         }
-        out.reserve(out.size() + 4 * static_cast<std::size_t>(std::max(0, days[1] - days[0] + 1)));
+        // Absurd dates may span billions of days, more than the text can
+        // hold: every day line takes at least four characters.
+        const std::int64_t span = std::int64_t{days[1]} - days[0] + 1;
+        out.reserve(
+            out.size() +
+            4 * std::min(static_cast<std::size_t>(std::max<std::int64_t>(0, span)), textSize / 4));
         for (std::int64_t d = days[0]; d <= days[1]; ++d) {
             const std::int64_t t = reader.ReadInt64();
             const std::int64_t p = reader.ReadInt64();
