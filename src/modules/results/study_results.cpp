@@ -334,7 +334,9 @@ double WeightedFraction(std::span<const double> weights, const std::vector<bool>
     return total > 0 ? in / total : 0.0;
 }
 
-StudyResults ReadStudyResults(const fs::path& dir) {
+namespace {
+
+StudyResults ReadResults(const fs::path& dir) {
     StudyResults r;
     r.Dir = dir;
     const WeightsFile weights = ReadWeights(dir);
@@ -539,6 +541,20 @@ StudyResults ReadStudyResults(const fs::path& dir) {
         }
     }
     return r;
+}
+
+} // namespace
+
+StudyResults ReadStudyResults(const fs::path& dir) {
+    // A study file that cannot be read at all (a folder, a file too large to
+    // be one) is the study's fault as much as one that does not parse.
+    try {
+        return ReadResults(dir);
+    } catch (const EResultsError&) {
+        throw;
+    } catch (const EFileError& e) {
+        throw EResultsError(e.what(), e.Fault());
+    }
 }
 
 } // namespace tessaret

@@ -287,6 +287,12 @@ TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
                                      "constr: ABC-1+\r\n  1950  1.000000\r\n");
          },
          "line 2: \"ABC-1+\" is no area, position and mark"},
+        {"weights file that is a folder",
+         [](const testing::TempDir& d) {
+             testing::WriteSmallSettings(d, {"ABC"});
+             std::filesystem::create_directory(d / "VEZOZUVA.$$$");
+         },
+         "it is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
