@@ -78,6 +78,34 @@ void ShowWriteError(std::string_view outputName, std::string_view reason, IMessa
                 messages);
 }
 
+// Both conversions build the whole output before writing it, so that a bad
+// input leaves no half file behind and an existing output as it was. `build`
+// gives nothing for an input that cannot be opened (no message then) and
+// throws EFileError for one that cannot be read.
+bool ConvertWhole(const std::filesystem::path& dir, std::string_view inputName,
+                  const std::string& outName, IMessageBox& messages,
+                  const std::function<std::optional<std::string>()>& build) {
+    std::optional<std::string> out;
+    try {
+        out = build();
+    } catch (const EFileError& e) {
+        ShowReadError(inputName, e.what(), messages);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowReadError(inputName, "not enough memory to convert it", messages);
+        return false;
+    }
+    if (!out) {
+        return false;
+    }
+    std::string problem;
+    if (!WriteFileAtomically(StudyFile(dir, outName), *out, &problem)) {
+        ShowWriteError(outName, problem, messages);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix,
@@ -246,14 +274,13 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
     if (!inPath) {
         return false;
     }
-    // The climate file is written only once the whole text has been read: a
-    // bad line leaves an existing climate file as it was.
-    std::string out;
-    try {
+    return ConvertWhole(dir, textName, outName, messages, [&]() -> std::optional<std::string> {
         std::optional<std::string> content = ReadWholeFile(*inPath, kClimateTextLimit);
         if (!content) {
-            return false;
+            return std::nullopt;
         }
+        std::string out;
+        const std::size_t textSize = content->size();
         TextReader reader(std::string(textName), std::move(*content));
         std::int32_t days[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
@@ -265,29 +292,23 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
             }
             reader.SkipLine();
             days[k] = TDate::Of(day, month, year);
-            AppendRecord(out, static_cast<std::int16_t>(days[k] - TDate::Of(1, 1, year) + 1),
+            AppendRecord(out, Low16(std::int64_t{days[k]} - TDate::Of(1, 1, year) + 1),
                          static_cast<std::int16_t>(year));
         }
-        out.reserve(out.size() + 4 * static_cast<std::size_t>(std::max(0, days[1] - days[0] + 1)));
+        // Absurd dates may span billions of days, more than the text can
+        // hold: every day line takes at least four characters.
+        const std::int64_t span = std::int64_t{days[1]} - days[0] + 1;
+        out.reserve(
+            out.size() +
+            4 * std::min(static_cast<std::size_t>(std::max<std::int64_t>(0, span)), textSize / 4));
         for (std::int64_t d = days[0]; d <= days[1]; ++d) {
             const std::int64_t t = reader.ReadInt64();
             const std::int64_t p = reader.ReadInt64();
             reader.SkipLine();
             AppendRecord(out, Low16(t), Low16(p));
         }
-    } catch (const EFileError& e) {
-        ShowReadError(textName, e.what(), messages);
-        return false;
-    } catch (const std::bad_alloc&) {
-        ShowReadError(textName, "not enough memory to convert it", messages);
-        return false;
-    }
-    std::string problem;
-    if (!WriteFileAtomically(StudyFile(dir, outName), out, &problem)) {
-        ShowWriteError(outName, problem, messages);
-        return false;
-    }
-    return true;
+        return out;
+    });
 }
 
 bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
@@ -318,8 +339,8 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
             Symbol::Information, Buttons::OK);
         return false;
     }
-    CrlfText text;
-    try {
+    return ConvertWhole(dir, climateName, outName, messages, [&]() -> std::optional<std::string> {
+        CrlfText text;
         const TClimateSeries series = TClimateSeries::LoadFile(*inPath);
         for (const std::int32_t dayNumber : {series.First(), series.Last()}) {
             const TDate date{dayNumber};
@@ -336,21 +357,8 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
             }
             text.Line(line);
         }
-    } catch (const EFileError& e) {
-        ShowReadError(climateName, e.what(), messages);
-        return false;
-    } catch (const std::bad_alloc&) {
-        ShowReadError(climateName, "not enough memory to convert it", messages);
-        return false;
-    }
-    // Nothing is written before the whole file has been read, so a failed
-    // conversion leaves no half text file behind.
-    std::string problem;
-    if (!WriteFileAtomically(StudyFile(dir, outName), text.Content(), &problem)) {
-        ShowWriteError(outName, problem, messages);
-        return false;
-    }
-    return true;
+        return text.Content();
+    });
 }
 
 int ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,

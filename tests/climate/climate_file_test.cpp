@@ -153,6 +153,10 @@ TEST(ClimateFile, BadTextInputNamesTheLineAndKeepsTheClimateFile) {
         {"1 1 1990\n", "line 2: unexpected end of file"},
         {"1 1 0\n1 1 1990\n", "line 1: the year 0 is out of range"},
         {"", "line 1: unexpected end of file"},
+        // Absurd days span billions of days: the text ends long before.
+        {"1 1 1950\n2000000000 1 1950\n1 2\n", "line 4: unexpected end of file"},
+        {"-2000000000 1 1950\n2000000000 1 1950\n1 2\n", "line 4: unexpected end of file"},
+        {"-2147483648 1 1950\n1 1 1950\n1 2\n", "line 4: unexpected end of file"},
     };
     for (const auto& c : cases) {
         for (const bool existing : {false, true}) {

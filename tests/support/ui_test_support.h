@@ -2,7 +2,10 @@
 // Driving modal dialogs from tests: each scripted step runs on the next modal
 // window that appears, as a user would answer it.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +82,21 @@ inline void ShowSettled(QWidget& w) {
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     QCoreApplication::processEvents();
+}
+
+// Replaces an edit's text by typing, as a user does: focus, select all, erase.
+inline void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+// A mouse click; check boxes and radio buttons are clicked on their indicator.
+inline void Click(QWidget* w) {
+    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    QTest::mouseClick(w, Qt::LeftButton, {},
+                      indicator ? QPoint(6, w->height() / 2) : w->rect().center());
 }
 
 template <typename T> T* As(QWidget* w) {

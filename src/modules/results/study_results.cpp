@@ -101,9 +101,10 @@ WeightsFile ReadWeights(const fs::path& dir) {
         const std::string_view token = std::string_view(marks).substr(i, end - i);
         int position = 0;
         if (token.size() < 4 || (token.back() != '+' && token.back() != '-') ||
-            !ParseInteger(token.substr(token.size() - 3, 2), position)) {
+            !ParseInteger(token.substr(token.size() - 3, 2), position) || position < 0) {
             Fail(dir, fmt::format("line 2: \"{}\" is no area, position and mark", token));
         }
+        // Two digits hold positions 1..99; position 100 is written as 00.
         w.Marks.push_back({std::string(token.substr(0, token.size() - 3)),
                            position == 0 ? 100 : position, token.back() == '+'});
         i = end;
@@ -192,7 +193,8 @@ std::optional<KeptDefinition> ReadKeptDefinition(const fs::path& dir) {
         const std::string& line = lines[at];
         int areaSlot = 0;
         if (line.size() < 73 + 15 ||
-            !ParseInteger(Trim(std::string_view(line).substr(line.size() - 12, 3)), areaSlot)) {
+            !ParseInteger(Trim(std::string_view(line).substr(line.size() - 12, 3)), areaSlot) ||
+            !ConstraintSet::InRange(areaSlot)) {
             fail(at, "no constraint line");
         }
         try {
@@ -319,7 +321,9 @@ double WeightedFraction(std::span<const double> weights, const std::vector<bool>
     return total > 0 ? in / total : 0.0;
 }
 
-StudyResults ReadStudyResults(const fs::path& dir) {
+namespace {
+
+StudyResults ReadResults(const fs::path& dir) {
     StudyResults r;
     r.Dir = dir;
     const WeightsFile weights = ReadWeights(dir);
@@ -524,6 +528,20 @@ StudyResults ReadStudyResults(const fs::path& dir) {
         }
     }
     return r;
+}
+
+} // namespace
+
+StudyResults ReadStudyResults(const fs::path& dir) {
+    // A study file that cannot be read at all (a folder, a file too large to
+    // be one) is the study's fault as much as one that does not parse.
+    try {
+        return ReadResults(dir);
+    } catch (const EResultsError&) {
+        throw;
+    } catch (const EFileError& e) {
+        throw EResultsError(e.what(), e.Fault());
+    }
 }
 
 } // namespace tessaret

@@ -280,6 +280,19 @@ TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
                                      "constr: ABC01+\r\n  1950  1.0x0000\r\n");
          },
          "line 3: no year and weight"},
+        {"negative position in the weights file",
+         [](const testing::TempDir& d) {
+             testing::WriteSmallSettings(d, {"ABC"});
+             d.Write("VEZOZUVA.$$$", "Climate Tessaret (1, 1)\r\n  Year /using met. otlk prob. "
+                                     "constr: ABC-1+\r\n  1950  1.000000\r\n");
+         },
+         "line 2: \"ABC-1+\" is no area, position and mark"},
+        {"weights file that is a folder",
+         [](const testing::TempDir& d) {
+             testing::WriteSmallSettings(d, {"ABC"});
+             std::filesystem::create_directory(d / "VEZOZUVA.$$$");
+         },
+         "it is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,6 +303,35 @@ TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
             ADD_FAILURE() << "no error";
         } catch (const EResultsError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A kept definition whose constraint line names a position outside 1..100
+// is refused with its line, not taken into the statement texts.
+TEST(StudyResults, KeptDefinitionWithAPositionOutOfRangeSaysWhy) {
+    CalculatedStudy s(true);
+    const std::string kept = s.dir.Read("ClimOtlk.$$$");
+    for (const char* slot : {"  0", "101", " -3"}) {
+        SCOPED_TRACE(slot);
+        std::vector<std::string> lines = SplitLines(kept);
+        std::string text;
+        bool changed = false;
+        for (std::string& line : lines) {
+            if (!changed && line.find(") Prob[") != std::string::npos) {
+                line.replace(line.size() - 12, 3, slot);
+                changed = true;
+            }
+            text += line + "\r\n";
+        }
+        ASSERT_TRUE(changed);
+        s.dir.Write("ClimOtlk.$$$", text);
+        try {
+            ReadStudyResults(s.dir.path());
+            ADD_FAILURE() << "no error";
+        } catch (const EResultsError& e) {
+            EXPECT_NE(std::string(e.what()).find("no constraint line"), std::string::npos)
+                << e.what();
         }
     }
 }

@@ -18,16 +18,12 @@
 namespace tessaret::ui {
 namespace {
 
+using testing::Type;
+
 namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
 using testing::ModalScript;
-
-void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
 
 using testing::OwnerFixture;
 

@@ -19,6 +19,8 @@
 namespace tessaret::ui {
 namespace {
 
+using testing::Type;
+
 using F = EditorField;
 using testing::App;
 using testing::As;
@@ -29,13 +31,6 @@ StatementLimits Limits() {
     l.Earliest.SetDate(1, 1, 1995);
     l.Latest.SetDate(31, 12, 2028);
     return l;
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
 }
 
 // A valid temperature statement "at most" typed into the editor.

@@ -22,6 +22,9 @@
 namespace tessaret::ui {
 namespace {
 
+using testing::Click;
+using testing::Type;
+
 using testing::As;
 using testing::ModalScript;
 
@@ -82,20 +85,6 @@ protected:
     NoOtherDialogs others;
     TOutlooksDialogs dialogs{messages, views, agency, others};
 };
-
-// Check boxes and radio buttons are clicked on their indicator.
-void Click(QWidget* w) {
-    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
-    QTest::mouseClick(w, Qt::LeftButton, {},
-                      indicator ? QPoint(6, w->height() / 2) : w->rect().center());
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
 
 template <typename T> T* Child(QWidget* w, const char* name) {
     T* child = w->findChild<T*>(name);

@@ -2,6 +2,7 @@
 // displays, for a person to look at.
 #include "entry_dialog_samples.h"
 #include "support/ui_grabs.h"
+#include "support/ui_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,12 +16,9 @@
 namespace tessaret::ui {
 namespace {
 
-class EntryGrabs : public testing::GrabTest {};
+using testing::Type;
 
-void Type(QLineEdit* edit, const QString& text) {
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
+class EntryGrabs : public testing::GrabTest {};
 
 TEST_F(EntryGrabs, EveryDialogInBothDisplays) {
     for (bool equations : {false, true}) {

@@ -36,6 +36,9 @@
 namespace tessaret::ui {
 namespace {
 
+using testing::Click;
+using testing::Type;
+
 namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
@@ -69,12 +72,6 @@ ModalScript::Step PickName(const std::string& name) {
     };
 }
 
-void Type(QLineEdit* edit, const char* text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 // A second user statement, typed into the statement dialogs: at most a 30 %
 // chance that August 2025 is in the lower precipitation third.
 ModalScript::Step TickStatement2() {
@@ -102,13 +99,6 @@ ModalScript::Step TypeDryAugust() {
         }
         d->OKBtn->click();
     };
-}
-
-// Check boxes and radio buttons are clicked on their indicator.
-void Click(QWidget* w) {
-    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
-    QTest::mouseClick(w, Qt::LeftButton, {},
-                      indicator ? QPoint(6, w->height() / 2) : w->rect().center());
 }
 
 // The 1-month outlook: July ticked in the pick box, whose entry dialog then
