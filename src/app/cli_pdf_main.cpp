@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     if (argc != 3) {
         fmt::print(stderr, "usage: tessaret-cli-pdf STUDY_DIR FILE\n");
-        return 64;
+        return tessaret::cli::kExitUsage;
     }
     try {
         const tessaret::StudyResults results = tessaret::ReadStudyResults(argv[1]);

@@ -73,9 +73,8 @@ void RunSummary(const Options& options) {
     for (const auto& row : StudySummaryRows(dir, readable ? &contents : nullptr)) {
         fmt::print("{:<23}{}\n", row.caption, Printable(row.value));
     }
-    std::fflush(stdout);
     if (!readable) {
-        fmt::print(stderr, "tessaret-cli: {}\n{}\n", Printable(problem), kStudyErrorText);
+        PrintError(problem + "\n" + kStudyErrorText);
         SetExitCode(StudyFileExists(dir, kSimulateFileName) ? kExitMalformed : kExitMissing);
     }
 }

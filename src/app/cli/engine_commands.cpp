@@ -292,10 +292,10 @@ void SetUpExample(EngineOptions o, const std::string& target, bool force) {
     if (!fs::is_directory(dir)) {
         throw EFileError("Cannot create the directory " + dir.string(), FileFault::Unwritable);
     }
-    const ui::ZipExtraction x = ui::ExtractZip(archive, dir);
+    const ZipExtraction x = ExtractZip(archive, dir);
     if (x.failed > 0) {
         throw EFileError(fmt::format("{} of {} entries could not be extracted; the first: {}",
-                                     x.failed, x.entries, ui::FirstFailureText(archive, x)),
+                                     x.failed, x.entries, FirstFailureText(archive, x)),
                          FileFault::Unwritable);
     }
     if (x.extracted == 0) {

@@ -54,26 +54,21 @@ int WritePdf(const std::string& dir, const fs::path& file) {
 }
 
 void Report(const ReportOptions& o) {
-    try {
-        const StudyResults results = ReadStudyResults(o.dir);
-        if (!o.csv.empty()) {
-            WriteResultsCsv(results, o.csv, ConstraintsCsvPath(o.csv));
-        }
-        if (!o.pdf.empty()) {
-            const int status = WritePdf(o.dir, o.pdf);
-            if (status != 0) {
-                const bool fileFault =
-                    status == kExitMalformed || status == kExitMissing || status == kExitUnwritable;
-                SetExitCode(fileFault ? status : kExitInternal);
-                return;
-            }
-        }
-        fmt::print("{}", o.json ? ResultsJson(results) : ResultsTable(results));
-        SetExitCode(0);
-    } catch (const std::exception& e) {
-        PrintError(e.what());
-        SetExitCode(ExitStatusOf(e));
+    const StudyResults results = ReadStudyResults(o.dir);
+    if (!o.csv.empty()) {
+        WriteResultsCsv(results, o.csv, ConstraintsCsvPath(o.csv));
     }
+    if (!o.pdf.empty()) {
+        const int status = WritePdf(o.dir, o.pdf);
+        if (status != 0) {
+            const bool fileFault =
+                status == kExitMalformed || status == kExitMissing || status == kExitUnwritable;
+            SetExitCode(fileFault ? status : kExitInternal);
+            return;
+        }
+    }
+    fmt::print("{}", o.json ? ResultsJson(results) : ResultsTable(results));
+    SetExitCode(0);
 }
 
 } // namespace
@@ -90,7 +85,7 @@ void RegisterReportCommand(CLI::App& app) {
     r->add_option("--pdf", options.pdf,
                   "write the results view as a PDF report to FILE (no display needed)");
     r->add_flag("--json", options.json, "print JSON instead of the table");
-    r->callback([] { Report(options); });
+    r->callback([] { Guarded([] { Report(options); }); });
 }
 
 } // namespace tessaret::cli

@@ -52,7 +52,6 @@ void DragOrdering::MouseDown(int row, bool shift, bool ctrl) {
         anchor_ = row;
     }
     origin_ = row;
-    pressRow_ = row;
     movedSincePress_ = false;
     dragStart_ = order_;
     savedTints_ = tints_;
@@ -101,8 +100,9 @@ void DragOrdering::MouseUp(int row) {
         return;
     }
     // A click that never left its row is no drop: the selection stays, so
-    // that shift and ctrl clicks can add to it.
-    if (row == pressRow_ && !movedSincePress_) {
+    // that shift and ctrl clicks can add to it. (Without a move the origin is
+    // still the pressed row.)
+    if (!movedSincePress_ && row == origin_) {
         return;
     }
     if (row < 1 || row > RowCount()) {

@@ -62,7 +62,6 @@ private:
     std::vector<int> selected_;
     int anchor_ = 0;
     int origin_ = 0;
-    int pressRow_ = 0;
     bool movedSincePress_ = false;
     std::vector<int> dragStart_;
     std::vector<RowTint> savedTints_;

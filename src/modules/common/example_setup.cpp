@@ -144,7 +144,7 @@ std::optional<fs::path> SetUpExample(const std::vector<fs::path>& candidates,
         return std::nullopt;
     }
     const fs::path archive = *folder / archives[static_cast<std::size_t>(choice - 1)].second;
-    if (ui::CountZipEntries(archive) == 0) {
+    if (CountZipEntries(archive) == 0) {
         messages.Show(kMessageKey, "No Files", "No files in " + archive.string(),
                       Symbol::Exclamation, Buttons::OK);
         return std::nullopt;
@@ -154,9 +154,9 @@ std::optional<fs::path> SetUpExample(const std::vector<fs::path>& candidates,
         busy(true);
     }
     const auto [refusal, symbol] = EmptyTarget(target);
-    ui::ZipExtraction result;
+    ZipExtraction result;
     if (refusal.empty()) {
-        result = ui::ExtractZip(archive, target);
+        result = ExtractZip(archive, target);
     }
     if (busy) {
         busy(false);

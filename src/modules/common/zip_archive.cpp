@@ -14,7 +14,7 @@
 #include <vector>
 #include <zip.h>
 
-namespace tessaret::ui {
+namespace tessaret {
 
 namespace fs = std::filesystem;
 
@@ -278,4 +278,4 @@ std::string FirstFailureText(const fs::path& archive, const ZipExtraction& resul
     return archive.string() + ": " + result.firstFailedEntry + ": " + result.firstFailure;
 }
 
-} // namespace tessaret::ui
+} // namespace tessaret

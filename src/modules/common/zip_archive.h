@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tessaret::ui {
+namespace tessaret {
 
 // Number of entries of the archive; 0 when it cannot be read.
 int CountZipEntries(const std::filesystem::path& archive);
@@ -41,4 +41,4 @@ ZipExtraction ExtractZip(const std::filesystem::path& archive, const std::filesy
 // "<archive>: <entry>: <reason>" for the first failure; empty when none.
 std::string FirstFailureText(const std::filesystem::path& archive, const ZipExtraction& result);
 
-} // namespace tessaret::ui
+} // namespace tessaret

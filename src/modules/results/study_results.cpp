@@ -8,6 +8,7 @@
 #include "engine/samples.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
+#include "foundation/interaction.h"
 #include "foundation/numbers.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/prob_statement.h"
@@ -33,20 +34,6 @@ std::vector<std::string> StudyLines(const fs::path& dir, const char* name) {
         return {};
     }
     return SplitLines(*content);
-}
-
-// "&<" and "&>" read as less-or-equal and greater-or-equal on a label.
-std::string PlainLabel(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            const char next = text[++i];
-            out += next == '<' ? "<=" : next == '>' ? ">=" : std::string(1, next);
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::string DayText(std::int32_t dayNumber) {
@@ -439,8 +426,8 @@ StudyResults ReadResults(const fs::path& dir) {
         c.Position = s.Position;
         c.Used = weights.Marks[k].Satisfied;
         if (IsStatementCode(s.Statement.Code)) {
-            c.Text = PlainLabel(RowText(choice, s.Position, s.Statement, false));
-            c.Equation = PlainLabel(EquationText(s.Statement));
+            c.Text = PlainMessageText(RowText(choice, s.Position, s.Statement, false));
+            c.Equation = PlainMessageText(EquationText(s.Statement));
             c.Relation = RelationText(RelationOf(s.Statement.Code));
             c.Stated = static_cast<double>(s.Statement.Probability) / 1000.0;
         } else {

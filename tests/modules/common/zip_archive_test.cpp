@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessaret::ui {
+namespace tessaret {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,4 +98,4 @@ TEST(ZipArchive, AFullDiskLeavesNoCutFiles) {
 }
 
 } // namespace
-} // namespace tessaret::ui
+} // namespace tessaret
