@@ -775,12 +775,16 @@ void TOutlooksModule::EnterUserStatements() {
 
 void TOutlooksModule::Prioritize() {
     PositionPriorities edited = priorities_;
-    if (OpenPriorityDialog(edited, PositionFlags{})) {
-        priorities_ = edited;
-        RenormalisePriorities(priorities_, InUseFlags(constraints_), false, defaults_);
-        WritePrioritiesIfChanged();
-        Recount();
+    if (!OpenPriorityDialog(edited, PositionFlags{})) {
+        return;
     }
+    RenormalisePriorities(edited, InUseFlags(constraints_), false, defaults_);
+    if (edited == priorities_) {
+        return; // accepted as it was: nothing new to save
+    }
+    priorities_ = edited;
+    WritePrioritiesIfChanged();
+    Recount();
 }
 
 void TOutlooksModule::ToggleUseDefaults() {

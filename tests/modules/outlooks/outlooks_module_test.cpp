@@ -157,6 +157,11 @@ TEST_F(ModuleFixture, AcceptedEntryIsWrittenPlacedAndSaved) {
         EXPECT_FALSE(m.Unsaved());
         EXPECT_FALSE(m.Item({OutlooksCommand::SaveInformation}).enabled);
         EXPECT_EQ(m.StatusText(), kStatusSaved);
+        // The priority dialog accepted as it was leaves nothing to save.
+        m.Execute({OutlooksCommand::Prioritize});
+        EXPECT_EQ(entries.priorityCalls, 2);
+        EXPECT_FALSE(m.Unsaved());
+        EXPECT_FALSE(m.Item({OutlooksCommand::SaveInformation}).enabled);
         EXPECT_TRUE(m.CanClose());
         EXPECT_TRUE(messages.shown.empty());
     }
