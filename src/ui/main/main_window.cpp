@@ -93,6 +93,7 @@ TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
     lastPlace_ = ReadWindowPlace(profile_, "MainWindowLoc", "W", "H", WindowPlace{0, 0, 461, 168});
     move(lastPlace_.x, lastPlace_.y);
     resize(std::max(200, lastPlace_.w), std::max(120, lastPlace_.h));
+    KeepOnScreen(*this); // a place remembered on a larger screen
     SetScreenMetrics(TakeScreenMetrics());
     owner_.ForgetPairs();
     Refresh();
@@ -250,15 +251,31 @@ void TMainWindow::SetUpExampleClick() {
 
 void TMainWindow::OutlooksClick() {
     RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
+    TakeFocusBack();
 }
 
 void TMainWindow::SimulationsClick() {
     RunSimulationModule(owner_, paths_.configDir);
     Refresh();
+    TakeFocusBack();
 }
 
 void TMainWindow::WeightsClick() {
     RunWeightsModule(owner_, paths_.configDir);
+    TakeFocusBack();
+}
+
+// A module window has closed: the keyboard works in this window again, not
+// in whichever window the desktop chose to activate.
+void TMainWindow::TakeFocusBack() {
+    if (!isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    if (focusWidget() == nullptr) {
+        OutlooksBtn->setFocus();
+    }
 }
 
 void TMainWindow::InstructionsClick() {
