@@ -116,9 +116,14 @@ WeightsFile ReadWeights(const fs::path& dir) {
         }
         int year = 0;
         double weight = 0;
-        if (!ParseInteger(Trim(Columns(line, 1, 6)), year) ||
-            !ParseReal(Trim(Columns(line, 7, line.size())), weight)) {
-            Fail(dir, fmt::format("line {}: no year and weight", n + 1));
+        const std::string_view weightText = Trim(Columns(line, 7, line.size()));
+        // The weight has six decimals: fewer are a line cut short.
+        const std::size_t point = weightText.find('.');
+        if (!ParseInteger(Trim(Columns(line, 1, 6)), year) || !ParseReal(weightText, weight) ||
+            point == std::string_view::npos || weightText.size() - point - 1 != 6) {
+            Fail(dir, fmt::format("line {}: \"{}\" is no year and weight; expected the year in "
+                                  "columns 1-6 and the weight with 6 decimals after it",
+                                  n + 1, line));
         }
         w.Years.emplace_back(year, weight);
     }
@@ -357,6 +362,15 @@ StudyResults ReadResults(const fs::path& dir) {
     std::vector<int> listed;
     for (const auto& [year, weight] : weights.Years) {
         listed.push_back(year);
+    }
+    // A file that holds the first of the selected years only was cut short.
+    if (listed.size() < selected.size() &&
+        std::equal(listed.begin(), listed.end(), selected.begin())) {
+        throw EResultsError(
+            fmt::format("{}: the file ends after line {}; expected {} year lines, for the {} years "
+                        "SIMULATE.$$$ selects (the last {}). Calculate the weights again.",
+                        StudyFile(dir, kWeightsFileName).string(), listed.size() + 2,
+                        selected.size(), selected.size(), selected.back()));
     }
     if (listed != selected) {
         throw EResultsError("VEZOZUVA.$$$ and SIMULATE.$$$ of " + dir.string() +
