@@ -30,19 +30,22 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TESSARET_PROJECT_URL}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TESSARET_MAINTAINER}")
-# The offscreen platform draws the PDF report; fonts for its text.
+# The desktop needs a window system's platform plugin (the offscreen one, which
+# draws the PDF report, comes with Qt's GUI library).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Fonts for the text of the PDF report.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weights for ensemble forecasts from historical weather")
+# The long description; cpack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "weights for ensemble forecasts from historical weather
- Tessaret is a tool for forecasters who run ensemble forecasts from historical
- weather: every historical year, started at the forecast's day and month, is
- one member of the ensemble. It turns probabilistic climate outlooks and the
- forecaster's own probability statements into one weight per historical year,
- so that the weighted ensemble agrees with the outlooks.
- .
- The package holds the desktop program tessaret and the command line tool
- tessaret-cli, with an example study built from station records of Met
- Eireann (CC BY 4.0).")
+    "Tessaret is a tool for forecasters who run ensemble forecasts from historical
+weather: every historical year, started at the forecast's day and month, is
+one member of the ensemble. It turns probabilistic climate outlooks and the
+forecaster's own probability statements into one weight per historical year,
+so that the weighted ensemble agrees with the outlooks.
+
+The package holds the desktop program tessaret and the command line tool
+tessaret-cli, with an example study built from station records of Met
+Eireann (CC BY 4.0).")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -16,7 +16,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort >"$work/files"
 sort >"$work/expected" <<'LIST'
 ./usr/bin/tessaret
 ./usr/bin/tessaret-cli
-./usr/bin/tessaret-cli-pdf
+./usr/libexec/tessaret/tessaret-cli-pdf
 ./usr/share/applications/io.github.tessaret.Tessaret.desktop
 ./usr/share/bash-completion/completions/tessaret-cli
 ./usr/share/doc/tessaret/changelog.gz

@@ -57,9 +57,9 @@ bool EveryLinePrefixed(const std::string& err) {
 TEST(CliConventions, AFailedWriteToStdoutIsStatus74) {
     TempDir work;
     const std::string dir = " --dir " + Quoted(ExampleStudy().path());
-    for (const std::string arguments :
-         {"version", "--version", "--help", "--help-all", "summary" + dir, "calculate" + dir,
-          "calculate --quiet" + dir, "report" + dir, "report --json" + dir}) {
+    for (const std::string& arguments : std::vector<std::string>{
+             "version", "--version", "--help", "--help-all", "summary" + dir, "calculate" + dir,
+             "calculate --quiet" + dir, "report" + dir, "report --json" + dir}) {
         const CliRun r = RunCli(work, arguments, "/dev/full");
         EXPECT_EQ(r.status, 74) << arguments << "\n" << r.err;
         EXPECT_EQ(r.err, "tessaret-cli: cannot write to standard output: No space left on device\n")
@@ -193,7 +193,7 @@ TEST(CliConventions, ErrorsNameTheFileAndWhatWasExpected) {
          },
          "calculate", 4, "SIMULATE.$$$, line 5"},
         {"CLIMATE.SNN", [](const std::string&) { return std::string("garbage"); }, "calculate", 3,
-         "CLIMATE.SNN: record 1 lies past the end of the file"},
+         "CLIMATE.SNN: record 0 holds no valid day of year and year; expected"},
         {"VEZOZUVA.$$$", [](const std::string& b) { return FirstLines(b, 12); }, "report", 65,
          "VEZOZUVA.$$$: the file ends after line 12"},
         {"VEZOZUVA.$$$", [](const std::string& b) { return FirstLines(b, 12, 12); }, "report", 65,

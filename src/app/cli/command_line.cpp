@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fmt/format.h>
+#include <memory>
 #include <string>
 
 namespace tessaret::cli {
@@ -21,7 +22,9 @@ void AddHelpCommand(CLI::App& app) {
     help->add_option("COMMAND", command, "a command");
     help->callback([&app] {
         if (command.empty()) {
-            fmt::print("{}", app.help());
+            // app.help() would give the help of this command, the one chosen.
+            fmt::print("{}", app.get_formatter()->make_help(&app, app.get_name(),
+                                                            CLI::AppFormatMode::Normal));
             return;
         }
         for (const CLI::App* sub : app.get_subcommands({})) {
@@ -36,6 +39,39 @@ void AddHelpCommand(CLI::App& app) {
     });
 }
 
+// --help-all: the program's help, then every command with its options under
+// a heading "Command NAME:" of its own, the exit statuses last. The manual
+// page is made from this text.
+std::string HelpOfEveryCommand(const CLI::App& app) {
+    const auto formatter = std::dynamic_pointer_cast<CLI::Formatter>(app.get_formatter());
+    if (!formatter) {
+        return app.help("", CLI::AppFormatMode::All);
+    }
+    std::string text = formatter->make_description(&app) +
+                       formatter->make_usage(&app, app.get_name()) +
+                       formatter->make_groups(&app, CLI::AppFormatMode::Normal) +
+                       formatter->make_subcommands(&app, CLI::AppFormatMode::Normal) + "\n";
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_group().empty()) {
+            continue;
+        }
+        text +=
+            fmt::format("Command {}:\n  {}\n\n", command->get_name(), command->get_description());
+        text += formatter->make_usage(command, app.get_name() + " " + command->get_name());
+        for (const bool positional : {true, false}) {
+            for (const CLI::Option* option : command->get_options()) {
+                const bool help =
+                    option == command->get_help_ptr() || option == command->get_help_all_ptr();
+                if (!help && option->nonpositional() != positional) {
+                    text += formatter->make_option(option, positional);
+                }
+            }
+        }
+        text += "\n";
+    }
+    return text + app.get_footer();
+}
+
 // The exit status for a command line the parser refused, after saying why on
 // stderr; 0 for --help and --version, which print on stdout.
 int ReportParseError(CLI::App& app, const CLI::ParseError& e, int argc, char** argv) {
@@ -44,8 +80,7 @@ int ReportParseError(CLI::App& app, const CLI::ParseError& e, int argc, char** a
         if (name == "CallForVersion") {
             fmt::print("{}\n", e.what());
         } else {
-            fmt::print("{}", app.help("", name == "CallForAllHelp" ? CLI::AppFormatMode::All
-                                                                   : CLI::AppFormatMode::Normal));
+            fmt::print("{}", name == "CallForAllHelp" ? HelpOfEveryCommand(app) : app.help());
         }
         return 0;
     }
@@ -122,7 +157,9 @@ int RunCommandLine(int argc, char** argv) {
         code = ParseAndRun(argc, argv);
     } catch (const std::exception& e) {
         // Printing the help or a result on a stdout that cannot take it.
-        if (!OutputFailed()) {
+        if (OutputFailed()) {
+            NoteOutputError(e);
+        } else {
             PrintError(e.what());
         }
         code = ExitStatusOf(e);

@@ -35,6 +35,9 @@ int RunCommandLine(int argc, char** argv);
 int FinishOutput(int code);
 // True once a write to stdout has failed.
 bool OutputFailed();
+// Keeps the reason of the exception a failed write to stdout raised, for the
+// line FinishOutput prints.
+void NoteOutputError(const std::exception& e);
 
 void RegisterCommands(CLI::App& app);
 
@@ -78,7 +81,9 @@ template <typename F> void Guarded(F body) {
         body();
     } catch (const std::exception& e) {
         // A failed write to stdout is reported once, as the command line ends.
-        if (!OutputFailed()) {
+        if (OutputFailed()) {
+            NoteOutputError(e);
+        } else {
             PrintError(e.what());
         }
         SetExitCode(ExitStatusOf(e));

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <stdexcept>
+#include <system_error>
 
 namespace tessaret::cli {
 
@@ -56,6 +57,9 @@ std::size_t PrintableSequence(std::string_view text) {
     return valid && !(code >= 0x80 && code <= 0x9f) ? length : 0;
 }
 
+// Why a write to stdout failed, when an exception said so.
+std::string g_outputReason;
+
 // The first failed write to stdout, as one line for stderr; empty while
 // everything written has gone out.
 std::string StdoutFailure() {
@@ -64,7 +68,8 @@ std::string StdoutFailure() {
         return fmt::format("cannot write to standard output: {}", std::strerror(errno));
     }
     if (std::ferror(stdout) != 0) {
-        return "cannot write to standard output";
+        return "cannot write to standard output" +
+               (g_outputReason.empty() ? std::string() : ": " + g_outputReason);
     }
     return {};
 }
@@ -121,6 +126,13 @@ int FinishOutput(int code) {
         code = kExitIoError;
     }
     return code;
+}
+
+void NoteOutputError(const std::exception& e) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&e);
+        system != nullptr && g_outputReason.empty()) {
+        g_outputReason = system->code().message();
+    }
 }
 
 bool OutputFailed() {

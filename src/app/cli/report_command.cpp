@@ -30,17 +30,23 @@ struct ReportOptions {
 };
 
 // The report the results view exports, drawn by the helper next to this
-// program (it loads Qt, which the other commands do without). The helper prints
+// program (it loads Qt, which the other commands do without), found next to
+// this program or, installed, in <prefix>/libexec/tessaret. The helper prints
 // its own error; returns its exit status (0 when the PDF was written).
 int WritePdf(const std::string& dir, const fs::path& file) {
-    const fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
+    fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
+    if (std::error_code ec; !fs::exists(helper, ec)) {
+        // installed: <prefix>/bin/tessaret-cli, <prefix>/libexec/tessaret/tessaret-cli-pdf
+        helper = ProgramDirectory().parent_path() / "libexec" / "tessaret" / "tessaret-cli-pdf";
+    }
     const std::string path = helper.string();
     const std::string target = file.string();
     std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>(dir.c_str()),
                             const_cast<char*>(target.c_str()), nullptr};
     if (access(path.c_str(), X_OK) != 0) {
-        PrintError(fmt::format("cannot write the PDF report: the helper program {} is missing; it "
-                               "is installed next to tessaret-cli",
+        PrintError(fmt::format("cannot write the PDF report: the helper program {} is missing "
+                               "(it is looked for next to tessaret-cli, then in "
+                               "../libexec/tessaret)",
                                path));
         return kExitUnavailable;
     }
