@@ -175,6 +175,18 @@ TEST(StatementLines, ParseGivesTheRecordBack) {
     EXPECT_EQ(y.Position, 100);
 }
 
+// Area codes of one or two characters fill the three area columns with
+// blanks, so "#" and the position stay where readers look for them.
+TEST(StatementLines, ShortAreaCodesKeepTheColumns) {
+    const ProbStatement s = Statement(1, 1, 1, 2005, 31, 3, 0, 333, 330);
+    for (const char* area : {"Z", "ZZ", "ZZZ"}) {
+        const std::string line = StatementLine(1, s, area, 7);
+        EXPECT_EQ(line.substr(69, 3), "#07") << line;
+        EXPECT_EQ(ParseStatementLine(line).Area, area);
+        EXPECT_EQ(ParseStatementLine(line).Statement, s);
+    }
+}
+
 TEST(StatementLines, RelationCodesAndLetters) {
     const std::string base =
         "  1) Prob[t0.000 < T01012005-3103 <= t0.333] <  0.330 (1971-2000; ABC#01)";
