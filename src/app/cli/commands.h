@@ -1,6 +1,13 @@
 #pragma once
 // Commands of tessaret-cli. Each command lives in its own file under cli/ and
-// registers itself in RegisterCommands (commands.cpp).
+// registers itself in RegisterCommands (commands.cpp). What all commands share
+// is done once, in command_line.cpp: --help, --help-all, --version, `help
+// COMMAND`, usage errors (64, one line naming the wrong word), the exit status
+// table in every help, and the final check of stdout and stderr (74). A
+// command only prints its result on stdout (fmt::print), reports errors with
+// PrintError (every line prefixed "tessaret-cli: ") and sets its status with
+// SetExitCode, inside Guarded. Its options appear in the manual page and the
+// bash completion by themselves.
 //
 // Exit statuses, for scripts: 0 weights or files written; 1..6 and 8 the
 // weights run's result code when the run refused; the common sysexits values
