@@ -68,6 +68,22 @@ TEST_F(Grabs, MessageBoxes) {
     Grab(replace, "msg_replace_example");
 }
 
+// The About box of the main window: version, licence and the example data's
+// attribution.
+TEST_F(Grabs, AboutBox) {
+    testing::TempDir program;
+    TMainWindow window(ProgramPaths::In(program.path()));
+    testing::ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* box = testing::As<TCstmMssgDlg>(w);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->grab().save(QString::fromStdString((out / "about.png").string())));
+        box->OKBtn->click();
+    });
+    window.AboutClick();
+    EXPECT_TRUE(script.Done());
+}
+
 TEST_F(Grabs, SelectionDialogs) {
     TSlctYearDlg year("Enter A Number", "What is the Length of Forecast?", 10, 606, 1, 12, "Months",
                       nullptr);

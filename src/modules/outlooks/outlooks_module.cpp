@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/version.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/old_outlook_files.h"
 #include "outlooks/outlook_areas.h"
@@ -1006,8 +1007,10 @@ void TOutlooksModule::ShowInstructions() {
 
 void TOutlooksModule::ShowAbout() {
     messages_.Show("AboutMessageDlgLoc", "About Tessaret",
-                   "\r\rCLIMATIC OUTLOOKS SETTINGS MODULE\r\r\rTessaret\rweights for ensemble "
-                   "forecasts from historical weather",
+                   std::string("\r\rCLIMATIC OUTLOOKS SETTINGS MODULE\r\rVersion ") +
+                       kProgramVersion +
+                       "\rTessaret: weights for ensemble forecasts from historical weather\rThe "
+                       "Tessaret developers, GPL-3.0-or-later",
                    Symbol::Agency, Buttons::OK);
 }
 

@@ -3,6 +3,7 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/version.h"
 #include "modules/common/example_setup.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
@@ -304,8 +305,16 @@ void TMainWindow::AboutClick() {
                                         paths_.configDir.string() + ".";
     Message("AboutMessageDlgLoc", "About Riraduziri Tessaret",
             "Riraduziri Tessaret: weights for ensemble forecasts from historical "
-            "weather.\r\rVersion 0.1.0\r"
-            "Made by the Tessaret developers.\r\r" +
+            "weather.\r\rVersion " +
+                std::string(kProgramVersion) +
+                "\r"
+                "Made by the Tessaret developers.\r\r"
+                "Licence: GNU General Public License, version 3 or (at your option) any later "
+                "version (GPL-3.0-or-later). It comes with ABSOLUTELY NO WARRANTY; the full text "
+                "is in the file LICENSE of the source and in the installed copyright file.\r\r"
+                "The example study's station records: Copyright Met Éireann, source www.met.ie, "
+                "published under a Creative Commons Attribution 4.0 International licence (CC "
+                "BY 4.0), modified from the original (see README.md in EXAMPLES DATA).\r\r" +
                 where,
             Symbol::Agency);
 }
