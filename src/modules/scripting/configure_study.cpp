@@ -11,6 +11,7 @@
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "foundation/interaction.h"
+#include "foundation/numbers.h"
 #include "foundation/scope_exit.h"
 #include "foundation/study_areas.h"
 #include "foundation/study_lock.h"
@@ -22,6 +23,7 @@
 #include "modules/simulation/simulation_settings.h"
 #include "modules/weights/calculate_weights.h"
 #include "outlooks/agency_files.h"
+#include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_dates_rules.h"
 #include "outlooks/outlook_files.h"
 #include "outlooks/outlook_priorities.h"
@@ -36,7 +38,7 @@ namespace tessaret {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 std::size_t I(int i) {
@@ -89,8 +91,8 @@ std::vector<std::string> AreaList(const Node& node, const fs::path& dir, bool ne
             item.Fail(fmt::format("area {} is named twice", area));
         }
         if (needClimate && !StudyFileExists(dir, AreaFileName(kClimateBase, area))) {
-            item.Fail(fmt::format("the study has no climate file {}",
-                                  AreaFileName(kClimateBase, area)));
+            item.Fail(
+                fmt::format("the study has no climate file {}", AreaFileName(kClimateBase, area)));
         }
         areas.push_back(area);
     }
@@ -296,6 +298,9 @@ ProbStatement ReadUserStatement(const Node& node, TDate today) {
     }
     const TDate start = startNode.Date();
     const TDate end = endNode.Date();
+    int d1 = 0, m1 = 0, y1 = 0, d2 = 0, m2 = 0, y2 = 0;
+    start.GetDate(d1, m1, y1);
+    end.GetDate(d2, m2, y2);
     TStatementEditor editor(ProbStatement{}, EditorMode::Statement,
                             UserStatementLimits(today, kUserMinimumPeriod));
     editor.ChooseVariable(variable);
@@ -303,11 +308,11 @@ ProbStatement ReadUserStatement(const Node& node, TDate today) {
     editor.SetText(EditorField::Tlwr, FixedText(quantiles.At(0).Probability()));
     editor.SetText(EditorField::Tupr, FixedText(quantiles.At(1).Probability()));
     editor.SetText(EditorField::Prob, FixedText(probability.Probability()));
-    editor.SetText(EditorField::Day1, std::to_string(start.Day));
-    editor.SetText(EditorField::Month1, std::to_string(start.Month));
-    editor.SetText(EditorField::Year, std::to_string(start.Year));
-    editor.SetText(EditorField::Day2, std::to_string(end.Day));
-    editor.SetText(EditorField::Month2, std::to_string(end.Month));
+    editor.SetText(EditorField::Day1, std::to_string(d1));
+    editor.SetText(EditorField::Month1, std::to_string(m1));
+    editor.SetText(EditorField::Year, std::to_string(y1));
+    editor.SetText(EditorField::Day2, std::to_string(d2));
+    editor.SetText(EditorField::Month2, std::to_string(m2));
     editor.SetText(EditorField::RefBegYear, std::to_string(years.At(0).Integer(0, 9999)));
     editor.SetText(EditorField::RefEndYear, std::to_string(years.At(1).Integer(0, 9999)));
     if (!editor.Ok()) {
@@ -346,8 +351,8 @@ ProbStatement ReadUserStatement(const Node& node, TDate today) {
     return s;
 }
 
-void ApplyUserStatements(const Node& list, const fs::path& dir, const std::string& area,
-                         int count, TDate today) {
+void ApplyUserStatements(const Node& list, const fs::path& dir, const std::string& area, int count,
+                         TDate today) {
     list.ExpectArray();
     if (list.Size() > I(count)) {
         list.Fail(fmt::format("the agency choice leaves {} user positions", count));
@@ -360,21 +365,74 @@ void ApplyUserStatements(const Node& list, const fs::path& dir, const std::strin
     WriteUserStatements(dir, area, read.Statements, count);
 }
 
-// The positions of an area from its outlook set files at `dates` and its user statements.
-ConstraintSet PositionsOf(const fs::path& dir, const std::string& area, const AgencyChoice& choice,
-                          const OutlookDates& dates) {
-    ConstraintSet positions;
-    for (int k = 1; k <= kAgencyKindCount; ++k) {
-        const OutlookKind kind = KindFromNumber(k);
-        if (!KindHasRecordFile(kind) || choice.PositionCount(kind) <= 0) {
-            continue;
+// A statement of the saved information as it stands: only what the record
+// can hold is checked (the entry rules belong to the outlooks it came from).
+ProbStatement ReadSavedStatement(const Node& node) {
+    node.OnlyMembers({"variable", "relation", "in_use", "code", "start", "end", "quantiles",
+                      "reference_years", "probability"});
+    ProbStatement s;
+    if (const auto code = node.Member("code")) {
+        s.Code = static_cast<std::uint8_t>(code->Integer(1, 20));
+    } else {
+        const Node v = node.Required("variable");
+        const std::string name = v.String();
+        if (name != "temperature" && name != "precipitation") {
+            v.Fail("\"temperature\" or \"precipitation\" is expected");
         }
-        const OutlookRecordRead r =
-            ReadOutlookRecord(dir, area, kind, DateOfKind(dates, kind), ReferenceSettings{});
-        FillPositionsFromKind(positions, choice, kind, r.Slots);
+        const Node r = node.Required("relation");
+        int relation = 0;
+        for (int k = 1; k <= 5; ++k) {
+            if (r.String() == RelationText(static_cast<Relation>(k))) {
+                relation = k;
+            }
+        }
+        if (relation == 0) {
+            r.Fail("one of \"<\", \"<=\", \"=\", \">=\", \">\" is expected");
+        }
+        const auto inUse = node.Member("in_use");
+        s.Code = StatementCode(name == "temperature" ? StatementVariable::Temperature
+                                                     : StatementVariable::Precipitation,
+                               static_cast<Relation>(relation), inUse ? inUse->Bool() : true);
     }
-    const UserStatementsRead user = ReadUserStatements(dir, area, choice.UserPositionCount());
-    FillPositionsFromKind(positions, choice, OutlookKind::UserStatements, user.Statements);
+    const Node startNode = node.Required("start");
+    const Node endNode = node.Required("end");
+    const TDate start = startNode.Date();
+    const TDate end = endNode.Date();
+    try {
+        SetPeriod(s, start, end);
+    } catch (const ERangeError& e) {
+        startNode.Fail(e.what());
+    }
+    if (PeriodEnd(s).DayNumber != end.DayNumber) {
+        endNode.Fail("a statement period ends within a year of its start");
+    }
+    const Node q = node.Required("quantiles");
+    q.ExpectArray();
+    if (q.Size() != 2) {
+        q.Fail("two quantile probabilities are expected: [lower, upper]");
+    }
+    s.LowerQuantProb = q.At(0).Probability();
+    s.UpperQuantProb = q.At(1).Probability();
+    if (s.LowerQuantProb > s.UpperQuantProb) {
+        q.Fail("Invalid Quantile! (lower above upper)");
+    }
+    const ReferencePeriod years = node.Required("reference_years").Years();
+    s.RefBeginOffset = YearToOffset(years.Begin);
+    s.RefEndOffset = YearToOffset(years.End);
+    s.Probability = node.Required("probability").Probability();
+    return s;
+}
+
+ConstraintSet ReadSavedStatements(const Node& node) {
+    node.ExpectArray();
+    if (node.Size() != kPositionCount) {
+        node.Fail("100 statements are expected, one per constraint position (null: empty)");
+    }
+    ConstraintSet positions;
+    for (std::size_t i = 0; i < node.Size(); ++i) {
+        const Node item = node.At(i);
+        positions[i + 1] = item.IsNull() ? ProbStatement{} : ReadSavedStatement(item);
+    }
     return positions;
 }
 
@@ -395,7 +453,8 @@ PositionPriorities ReadPositionPriorities(const Node& node) {
 
 void ApplyArea(const Node& node, const fs::path& dir, const std::string& area,
                const AgencyChoice& choice, TDate today, const OutlookDate& systemDate) {
-    node.OnlyMembers({"outlooks", "user_statements", "dates", "priorities"});
+    node.OnlyMembers({"outlooks", "user_statements", "dates", "priorities", "priority_file",
+                      "saved_statements"});
     OneBased<std::optional<OutlookDate>, kAgencyKindCount> entered;
     if (const auto outlooks = node.Member("outlooks")) {
         entered = ApplyOutlookEntries(dir, area, *outlooks, systemDate);
@@ -431,7 +490,9 @@ void ApplyArea(const Node& node, const fs::path& dir, const std::string& area,
             DateOfKind(dates, *kind) = KindDate(item, *kind, systemDate);
         }
     }
-    const ConstraintSet positions = PositionsOf(dir, area, choice, dates);
+    const auto savedStatements = node.Member("saved_statements");
+    const ConstraintSet positions = savedStatements ? ReadSavedStatements(*savedStatements)
+                                                    : PositionsOf(dir, area, choice, dates);
     PositionFlags inUse{};
     for (int p = 1; p <= kPositionCount; ++p) {
         inUse[I(p)] = InUse(positions[I(p)].Code);
@@ -458,7 +519,11 @@ void ApplyArea(const Node& node, const fs::path& dir, const std::string& area,
         RenormalisePriorities(priorities, inUse, false, defaults);
     }
     WriteAreaInfoFile(dir, area, priorities, positions, dates);
-    if (StudyFileExists(dir, PriorityFileName(area))) {
+    // The priorities the outlooks window starts from: given, or those just
+    // saved when the area keeps a file of its own.
+    if (const auto file = node.Member("priority_file")) {
+        WritePriorityFile(dir, PriorityFileName(area), ReadPositionPriorities(*file));
+    } else if (StudyFileExists(dir, PriorityFileName(area))) {
         WritePriorityFile(dir, PriorityFileName(area), priorities);
     }
 }
@@ -546,7 +611,8 @@ EventEntry ReadEvent(const Node& node, const fs::path& dir, TDate today) {
     } else {
         const Node components = node.Required("components");
         components.ExpectArray();
-        const std::size_t most = UndesignatedType(type) == kEventComplement ? 1 : kEventComponentCount;
+        const std::size_t most =
+            UndesignatedType(type) == kEventComplement ? 1 : kEventComponentCount;
         if (components.Size() < 1 || components.Size() > most) {
             components.Fail(fmt::format("1 to {} components are expected", most));
         }
@@ -592,7 +658,10 @@ void ApplyWeights(const Node& node, const fs::path& dir, TDate today) {
             ClearDistributions(table);
         }
         if (priorities) {
-            priorities->OnlyMembers({});
+            priorities->ExpectObject();
+        }
+        if (distributions) {
+            distributions->ExpectObject();
         }
         const int total = table.AreaCount() * kPositionCount;
         std::vector<bool> seen(I(total) + 1, false);
@@ -662,11 +731,13 @@ void ApplyWeights(const Node& node, const fs::path& dir, TDate today) {
 
 void ApplyDescription(const json& description, const fs::path& dir, TDate today) {
     const Node root(description, "");
-    root.OnlyMembers({"tessaret-study", "simulation", "agency_choice", "areas", "weights"});
+    root.OnlyMembers({"tessaret-study", "simulation", "agency_choice", "default_priorities",
+                      "current_area", "areas", "weights"});
     if (const auto version = root.Member("tessaret-study")) {
         version->Integer(kStudyDescriptionVersion, kStudyDescriptionVersion);
     }
-    const OutlookDate systemDate{today.Day, today.Month, today.Year};
+    OutlookDate systemDate;
+    today.GetDate(systemDate.Day, systemDate.Month, systemDate.Year);
     if (const auto sim = root.Member("simulation"); sim && !sim->IsNull()) {
         ApplySimulation(*sim, dir, today);
     }
@@ -680,6 +751,17 @@ void ApplyDescription(const json& description, const fs::path& dir, TDate today)
                 RemoveFilesOfFormerPositions(dir);
             }
         }
+    }
+    if (const auto defaults = root.Member("default_priorities")) {
+        WritePriorityFile(dir, kDefaultPriorityFile, ReadPositionPriorities(*defaults));
+    }
+    if (const auto currentArea = root.Member("current_area")) {
+        const std::string area = currentArea->Area();
+        if (!StudyFileExists(dir, AreaFileName(kClimateBase, area))) {
+            currentArea->Fail(
+                fmt::format("the study has no climate file {}", AreaFileName(kClimateBase, area)));
+        }
+        WriteCurrentArea(dir, area);
     }
     if (const auto areas = root.Member("areas")) {
         areas->ExpectObject();

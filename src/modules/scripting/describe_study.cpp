@@ -1,4 +1,5 @@
 // The description of a study: what the three module windows would show.
+#include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "constraints/distribution_codes.h"
 #include "constraints/mixed_areas_file.h"
@@ -14,17 +15,18 @@
 #include "modules/scripting/study_description.h"
 #include "modules/weights/calculate_weights.h"
 #include "outlooks/agency_files.h"
+#include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_dates_rules.h"
 #include "outlooks/outlook_files.h"
+#include "outlooks/outlook_priorities.h"
 
-#include "climate/simulate_file.h"
 #include <fmt/format.h>
 
 namespace tessaret {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 json DescribeSimulation(const fs::path& dir) {
@@ -58,23 +60,6 @@ json DescribeAgencyChoice(const AgencyChoice& choice) {
     return out;
 }
 
-json DescribeUserStatement(const ProbStatement& s) {
-    if (!IsStatementCode(s.Code)) {
-        return nullptr;
-    }
-    json out = json::object();
-    out["variable"] =
-        VariableOf(s.Code) == StatementVariable::Temperature ? "temperature" : "precipitation";
-    out["relation"] = RelationText(RelationOf(s.Code));
-    out["in_use"] = InUse(s.Code);
-    out["start"] = IsoDate(PeriodStart(s));
-    out["end"] = IsoDate(PeriodEnd(s));
-    out["quantiles"] = {ProbabilityValue(s.LowerQuantProb), ProbabilityValue(s.UpperQuantProb)};
-    out["reference_years"] = {OffsetToYear(s.RefBeginOffset), OffsetToYear(s.RefEndOffset)};
-    out["probability"] = ProbabilityValue(s.Probability);
-    return out;
-}
-
 json DescribeDates(const OutlookDates& dates) {
     json out = json::object();
     for (int k = 1; k <= kAgencyKindCount; ++k) {
@@ -84,6 +69,23 @@ json DescribeDates(const OutlookDates& dates) {
         }
     }
     return out;
+}
+
+// A priority file as 100 numbers; nothing when the study has none.
+json PriorityFile(const fs::path& dir, const std::string& name) {
+    std::string problem;
+    const std::optional<PositionPriorities> p = ReadPriorityFile(dir, name, &problem);
+    if (!p) {
+        if (StudyFileExists(dir, name)) {
+            throw EFileError(problem);
+        }
+        return nullptr;
+    }
+    json values = json::array();
+    for (int i = 1; i <= kPositionCount; ++i) {
+        values.push_back((*p)[static_cast<std::size_t>(i)]);
+    }
+    return values;
 }
 
 json DescribeArea(const fs::path& dir, const std::string& area, const AgencyChoice& choice) {
@@ -105,7 +107,7 @@ json DescribeArea(const fs::path& dir, const std::string& area, const AgencyChoi
     }
     json statements = json::array();
     for (int i = 1; i <= choice.UserPositionCount(); ++i) {
-        statements.push_back(DescribeUserStatement(user.Statements[static_cast<std::size_t>(i)]));
+        statements.push_back(DescribeStatement(user.Statements[static_cast<std::size_t>(i)]));
     }
     out["user_statements"] = statements;
     std::string problem;
@@ -120,6 +122,19 @@ json DescribeArea(const fs::path& dir, const std::string& area, const AgencyChoi
             priorities.push_back(info->Priorities[static_cast<std::size_t>(p)]);
         }
         out["priorities"] = priorities;
+        // Saved information that the set files would not give again (entries
+        // made after the last save, or files written outside the windows)
+        // is kept as it stands.
+        if (!(PositionsOf(dir, area, choice, info->Dates) == info->Constraints)) {
+            json saved = json::array();
+            for (int p = 1; p <= kPositionCount; ++p) {
+                saved.push_back(DescribeStatement(info->Constraints[static_cast<std::size_t>(p)]));
+            }
+            out["saved_statements"] = saved;
+        }
+    }
+    if (json file = PriorityFile(dir, PriorityFileName(area)); !file.is_null()) {
+        out["priority_file"] = file;
     }
     return out;
 }
@@ -177,8 +192,8 @@ json DescribeWeights(const fs::path& dir) {
             for (int a = 1; a <= table.AreaCount(); ++a) {
                 json codes = json::array();
                 for (int s = 1; s <= kPositionCount; ++s) {
-                    codes.push_back(std::string(
-                        DstrbtnShortName(table.Area(a).Distributions[static_cast<std::size_t>(s)])));
+                    codes.push_back(std::string(DstrbtnShortName(
+                        table.Area(a).Distributions[static_cast<std::size_t>(s)])));
                 }
                 distributions[table.Area(a).Name] = codes;
             }
@@ -210,6 +225,12 @@ json DescribeStudy(const fs::path& dir, const std::optional<std::string>& area) 
         throw EFileError(choice.Problem);
     }
     out["agency_choice"] = DescribeAgencyChoice(choice.Choice);
+    if (json defaults = PriorityFile(dir, kDefaultPriorityFile); !defaults.is_null()) {
+        out["default_priorities"] = defaults;
+    }
+    if (const std::optional<std::string> current = ReadCurrentArea(dir)) {
+        out["current_area"] = *current;
+    }
     json areas = json::object();
     std::vector<std::string> names;
     if (area) {

@@ -14,7 +14,7 @@ namespace tessaret {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const char* TypeName(const json& v) {
     return v.type_name();
@@ -47,8 +47,9 @@ bool DigitGroups(const std::string& text, std::initializer_list<std::size_t> wid
 }
 
 constexpr std::array<const char*, kKindCount + 1> kKindNames = {
-    "",           "yrla-1-3m",   "yrla-6-10d-old", "yrla-6-10d", "yrla-8-14d",
-    "yrla-ens-1d", "yrla-ens-xd", "ec-1m",          "ec-3m",      "user"};
+    "",           "yrla-1-3m",   "yrla-6-10d-old", "yrla-6-10d",
+    "yrla-8-14d", "yrla-ens-1d", "yrla-ens-xd",    "ec-1m",
+    "ec-3m",      "user"};
 
 } // namespace
 
@@ -212,7 +213,7 @@ std::string IsoMonth(int month, int year) {
     return fmt::format("{:04}-{:02}", year, month);
 }
 
-nlohmann::json ProbabilityValue(std::int32_t fixed) {
+nlohmann::ordered_json ProbabilityValue(std::int32_t fixed) {
     // The shortest text of the decimal, read back as JSON: 433 gives 0.433.
     return json::parse(std::string(Trim(FixedToStr(fixed, Digits(), 11))));
 }
@@ -234,8 +235,8 @@ std::optional<OutlookKind> KindOfName(const std::string& name) {
 
 namespace tessaret {
 
-nlohmann::json ParseDescription(std::string_view text) {
-    using json = nlohmann::json;
+nlohmann::ordered_json ParseDescription(std::string_view text) {
+    using json = nlohmann::ordered_json;
     // Where the parser stands: per open object its keys so far, per open
     // array the index of its current element.
     struct Frame {
@@ -267,10 +268,13 @@ nlohmann::json ParseDescription(std::string_view text) {
             element();
             frames.push_back({});
             break;
-        case json::parse_event_t::array_start:
+        case json::parse_event_t::array_start: {
             element();
-            frames.push_back({true});
+            Frame f;
+            f.Array = true;
+            frames.push_back(f);
             break;
+        }
         case json::parse_event_t::key: {
             Frame& top = frames.back();
             top.Key = parsed.get<std::string>();

@@ -18,9 +18,10 @@ namespace tessaret {
 // A value of the description and where it stands.
 class Node {
 public:
-    Node(const nlohmann::json& value, std::string path) : value_(&value), path_(std::move(path)) {}
+    Node(const nlohmann::ordered_json& value, std::string path)
+        : value_(&value), path_(std::move(path)) {}
 
-    const nlohmann::json& Value() const { return *value_; }
+    const nlohmann::ordered_json& Value() const { return *value_; }
     const std::string& Path() const { return path_; }
     [[noreturn]] void Fail(const std::string& rule) const { throw EDescriptionError(path_, rule); }
 
@@ -53,7 +54,7 @@ public:
     ReferencePeriod Years() const;
 
 private:
-    const nlohmann::json* value_;
+    const nlohmann::ordered_json* value_;
     std::string path_;
 };
 
@@ -61,7 +62,7 @@ std::string IsoDate(const TDate& date);
 std::string IsoDate(int day, int month, int year);
 std::string IsoMonth(int month, int year);
 // A fixed-point probability as a JSON number (0.433).
-nlohmann::json ProbabilityValue(std::int32_t fixed);
+nlohmann::ordered_json ProbabilityValue(std::int32_t fixed);
 
 // Readable names of the dated kinds and back ("yrla-1-3m", "ec-3m", ...).
 const char* KindName(OutlookKind kind);

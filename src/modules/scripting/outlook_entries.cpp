@@ -3,6 +3,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/interaction.h"
 #include "foundation/numbers.h"
 #include "modules/outlooks/event_entry_rules.h"
 #include "modules/outlooks/outlook_entry_rules.h"
@@ -17,7 +18,7 @@ namespace tessaret {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 using K = OutlookKind;
 
@@ -44,7 +45,7 @@ std::size_t I(int i) {
 
 // The quantile probabilities and reference years a record's slots were built with.
 struct RecordReference {
-    std::vector<std::int32_t> Quantiles; // [lower, upper]; kind 2: P lower, P upper
+    std::vector<std::int32_t> Quantiles;  // [lower, upper]; kind 2: P lower, P upper
     std::vector<std::int32_t> TQuantiles; // kind 2: T1..T4
     ReferencePeriod Years;
     ReferencePeriod PYears; // kind 8 precipitation
@@ -411,19 +412,20 @@ std::vector<json> DescribeOutlookFile(const fs::path& dir, const std::string& ar
     for (std::size_t i = 0; i + length <= content->size(); i += length) {
         const std::string_view record = std::string_view(*content).substr(i, length);
         OutlookDate date;
-        const bool read = IsMonthly(kind) ? ParseInteger(Trim(record.substr(0, 2)), date.Month) &&
-                                                ParseInteger(Trim(record.substr(2, 4)), date.Year)
-                                          : ParseInteger(Trim(record.substr(0, 2)), date.Day) &&
-                                                ParseInteger(Trim(record.substr(2, 2)), date.Month) &&
-                                                ParseInteger(Trim(record.substr(4, 4)), date.Year);
+        const bool read = IsMonthly(kind)
+                              ? ParseInteger(Trim(record.substr(0, 2)), date.Month) &&
+                                    ParseInteger(Trim(record.substr(2, 4)), date.Year)
+                              : ParseInteger(Trim(record.substr(0, 2)), date.Day) &&
+                                    ParseInteger(Trim(record.substr(2, 2)), date.Month) &&
+                                    ParseInteger(Trim(record.substr(4, 4)), date.Year);
         if (!read) {
             throw EFileError(fmt::format("{}, record {}: no outlook date", name, i / length + 1));
         }
         const OutlookRecordRead r = ReadOutlookRecord(dir, area, kind, date, ReferenceSettings{});
         if (!r.Problem.empty() || !r.Found) {
-            throw EFileError(r.Problem.empty()
-                                 ? fmt::format("{}, record {}: no outlook date", name, i / length + 1)
-                                 : r.Problem);
+            throw EFileError(r.Problem.empty() ? fmt::format("{}, record {}: no outlook date", name,
+                                                             i / length + 1)
+                                               : r.Problem);
         }
         if (r.RecordNumber != static_cast<int>(i / length) + 1) {
             continue; // a second record of a date the windows never read
@@ -472,8 +474,8 @@ ApplyOutlookEntries(const fs::path& dir, const std::string& area, const Node& ou
     for (std::size_t i = 0; i < outlooks.Size(); ++i) {
         const Node entry = outlooks.At(i);
         entry.OnlyMembers({"kind", "season", "outlook", "date", "in_use", "probabilities",
-                           "most_probable", "quantiles", "temperature_quantiles",
-                           "reference_years", "precipitation_reference_years"});
+                           "most_probable", "quantiles", "temperature_quantiles", "reference_years",
+                           "precipitation_reference_years"});
         const EntryTarget target = TargetOf(entry);
         const bool tercile = target.Kind == K::Yrla1To3Month || target.Kind == K::Yrla6To10Day ||
                              target.Kind == K::Yrla8To14Day;
@@ -497,7 +499,8 @@ ApplyOutlookEntries(const fs::path& dir, const std::string& area, const Node& ou
         it->Entries.emplace_back(entry, target);
     }
     for (const Group& g : groups) {
-        const OutlookRecordRead read = ReadOutlookRecord(dir, area, g.Kind, g.Date, ReferenceSettings{});
+        const OutlookRecordRead read =
+            ReadOutlookRecord(dir, area, g.Kind, g.Date, ReferenceSettings{});
         KindSlots slots = read.Slots;
         const RecordReference saved = ReferenceOfSlots(g.Kind, slots);
         // Other reference settings rebuild the outlook from them, as answering
@@ -531,6 +534,41 @@ ApplyOutlookEntries(const fs::path& dir, const std::string& area, const Node& ou
         WriteOutlookRecord(dir, area, g.Kind, read.RecordNumber, g.Date, slots);
     }
     return last;
+}
+
+// The positions of an area from its outlook set files at `dates` and its user statements.
+ConstraintSet PositionsOf(const fs::path& dir, const std::string& area, const AgencyChoice& choice,
+                          const OutlookDates& dates) {
+    ConstraintSet positions;
+    for (int k = 1; k <= kAgencyKindCount; ++k) {
+        const OutlookKind kind = KindFromNumber(k);
+        if (!KindHasRecordFile(kind) || choice.PositionCount(kind) <= 0) {
+            continue;
+        }
+        const OutlookRecordRead r =
+            ReadOutlookRecord(dir, area, kind, DateOfKind(dates, kind), ReferenceSettings{});
+        FillPositionsFromKind(positions, choice, kind, r.Slots);
+    }
+    const UserStatementsRead user = ReadUserStatements(dir, area, choice.UserPositionCount());
+    FillPositionsFromKind(positions, choice, OutlookKind::UserStatements, user.Statements);
+    return positions;
+}
+
+json DescribeStatement(const ProbStatement& s) {
+    if (!IsStatementCode(s.Code)) {
+        return nullptr;
+    }
+    json out = json::object();
+    out["variable"] =
+        VariableOf(s.Code) == StatementVariable::Temperature ? "temperature" : "precipitation";
+    out["relation"] = RelationText(RelationOf(s.Code));
+    out["in_use"] = InUse(s.Code);
+    out["start"] = IsoDate(PeriodStart(s));
+    out["end"] = IsoDate(PeriodEnd(s));
+    out["quantiles"] = {ProbabilityValue(s.LowerQuantProb), ProbabilityValue(s.UpperQuantProb)};
+    out["reference_years"] = {OffsetToYear(s.RefBeginOffset), OffsetToYear(s.RefEndOffset)};
+    out["probability"] = ProbabilityValue(s.Probability);
+    return out;
 }
 
 } // namespace tessaret

@@ -2,7 +2,7 @@
 // The study description: everything a user sets in the three module windows
 // as one JSON document, read from a study and applied to one.
 //
-//   nlohmann::json d = DescribeStudy(dir);          // what the windows would show
+//   nlohmann::ordered_json d = DescribeStudy(dir);          // what the windows would show
 //   ConfigureStudy(dir, d, today);                  // writes the study files
 //
 // Applying a description goes through the rules of the window each value
@@ -46,12 +46,12 @@ private:
 // Parses description text. Malformed JSON, and a member named twice in one
 // object, raise EDescriptionError (the path of a syntax error is its byte
 // offset, "at byte 17").
-nlohmann::json ParseDescription(std::string_view text);
+nlohmann::ordered_json ParseDescription(std::string_view text);
 
 // The description of the study in `dir`; `area`, when given, limits the
 // areas described to that one. Unreadable study files raise EFileError.
-nlohmann::json DescribeStudy(const std::filesystem::path& dir,
-                             const std::optional<std::string>& area = std::nullopt);
+nlohmann::ordered_json DescribeStudy(const std::filesystem::path& dir,
+                                     const std::optional<std::string>& area = std::nullopt);
 
 // The files a description changes in `dir`, without changing any: each file
 // with its new content, or without content when it is to be removed.
@@ -60,11 +60,11 @@ struct PreparedFile {
     std::optional<std::string> Content;
 };
 std::vector<PreparedFile> PrepareStudy(const std::filesystem::path& dir,
-                                       const nlohmann::json& description, TDate today);
+                                       const nlohmann::ordered_json& description, TDate today);
 
 // PrepareStudy, then all those files replaced together. Returns the names of
 // the files written or removed.
 std::vector<std::string> ConfigureStudy(const std::filesystem::path& dir,
-                                        const nlohmann::json& description, TDate today);
+                                        const nlohmann::ordered_json& description, TDate today);
 
 } // namespace tessaret
