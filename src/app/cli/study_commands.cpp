@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
+#include "foundation/study_areas.h"
 #include "foundation/study_lock.h"
 #include "modules/scripting/study_description.h"
 #include "modules/weights/calculate_weights.h"
@@ -159,7 +160,11 @@ void RegisterStudyCommands(CLI::App& app) {
     simulate->add_option("--historical-start", simulateOptions->historicalStart,
                          "day and month every historical series starts, 06-01 (default: the "
                          "forecast start's)");
-    simulate->add_option("--areas", simulateOptions->areas, "the areas, DUB,SNN")->delimiter(',');
+    simulate
+        ->add_option("--areas", simulateOptions->areas,
+                     "the areas, DUB,SNN (default: the settings' areas, or every area with a "
+                     "climate file in a study without settings)")
+        ->delimiter(',');
     simulate->callback([simulateOptions] {
         Guarded([&] {
             const SimulateOptions& o = *simulateOptions;
@@ -170,6 +175,9 @@ void RegisterStudyCommands(CLI::App& app) {
             json sim = json::object();
             if (!o.areas.empty()) {
                 sim["areas"] = o.areas;
+            } else if (!StudyFileExists(dir, "SIMULATE.$$$")) {
+                // A study without settings takes every area with a climate file.
+                sim["areas"] = AreasWithFiles(dir, {kClimateBase});
             }
             if (!o.start.empty()) {
                 sim["forecast_start"] = o.start;

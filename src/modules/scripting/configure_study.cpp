@@ -808,7 +808,14 @@ std::vector<PreparedFile> PrepareStudy(const fs::path& dir, const json& descript
             if (!content) {
                 throw EFileError("Cannot read " + entry.path().string(), FileFault::Missing);
             }
-            WriteFileAtomicallyOrThrow(staging / name, *content);
+            // A scratch copy: it need not reach the disk.
+            std::error_code ec;
+            fs::copy_file(entry.path(), staging / name, ec);
+            if (ec) {
+                throw EFileError(
+                    fmt::format("Cannot copy {}: {}", entry.path().string(), ec.message()),
+                    FileFault::Unwritable);
+            }
             original.emplace(name, std::move(*content));
         }
     }

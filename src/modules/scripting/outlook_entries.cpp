@@ -386,16 +386,16 @@ OutlookDate KindDate(const Node& node, OutlookKind kind, const OutlookDate& syst
         date = OutlookDateOf(d);
     }
     const OutlookDateRule rule = DateRuleOf(kind, systemDate);
-    if (!DateWithinLimits(kind, rule, date)) {
-        node.Fail(fmt::format("the date dialog of this kind offers {} to {}",
-                              OutlookDateText(kind, rule.Earliest),
-                              OutlookDateText(kind, rule.Latest)));
-    }
     if (rule.Dialog.HalfMonth && date.Day != 1 && date.Day != 16) {
         node.Fail("EC 1-month outlooks are dated the 1st or the 16th");
     }
     if (rule.Dialog.Quarter && date.Month % 3 != 0) {
         node.Fail("EC 3-month outlooks are dated March, June, September or December");
+    }
+    if (!DateWithinLimits(kind, rule, date)) {
+        node.Fail(fmt::format("the date dialog of this kind offers {} to {}",
+                              OutlookDateText(kind, rule.Earliest),
+                              OutlookDateText(kind, rule.Latest)));
     }
     return date;
 }
