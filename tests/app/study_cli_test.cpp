@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace tessaret {
@@ -131,6 +132,66 @@ TEST_F(StudyCli, PartialDescriptionChangesOnlyWhatItNames) {
     EXPECT_NE(d.out.find(R"("below": 0.2)"), std::string::npos) << d.out;
     // The same description again changes nothing.
     EXPECT_EQ(Configure(example, work.Read("description.json")).out, "");
+}
+
+// Outlooks of every kind, a user statement by its code and a new agency
+// choice go in through their entry rules and come back from describe as they
+// were given; what the rules derive (the other kinds' records) stays.
+TEST_F(StudyCli, EveryKindOfEntryComesBack) {
+    using json = nlohmann::ordered_json;
+    const json outlooks = json::parse(R"([
+        {"kind": "yrla-3m", "season": 5, "date": "2025-06", "in_use": true,
+         "probabilities": {"temperature": {"below": 0.25, "above": 0.45},
+                           "precipitation": {"below": 0.3, "above": 0.35}},
+         "quantiles": [0.333, 0.667], "reference_years": [1961, 1990]},
+        {"kind": "yrla-6-10d-old", "date": "2025-06-01", "in_use": true,
+         "most_probable": {"temperature": "much-above", "precipitation": "no-precipitation"},
+         "quantiles": [0.333, 0.667], "temperature_quantiles": [0.1, 0.3, 0.7, 0.9],
+         "reference_years": [1961, 1990]},
+        {"kind": "ec-3m", "season": 3, "date": "2025-06", "in_use": false,
+         "most_probable": {"temperature": "below", "precipitation": "above"},
+         "quantiles": [0.333, 0.667], "reference_years": [1963, 1993],
+         "precipitation_reference_years": [1961, 1990]},
+        {"kind": "yrla-8-14d", "date": "2025-07-08", "in_use": true,
+         "probabilities": {"temperature": {"below": 0.2, "above": 0.5},
+                           "precipitation": {"below": 0.4, "above": 0.2}},
+         "quantiles": [0.3, 0.7], "reference_years": [1971, 2000]}])");
+    json description = {
+        {"agency_choice", {{"yrla-6-10d-old", {"Evnt 05: vhi T", "Evnt 01: low P"}}}},
+        {"areas",
+         {{"VAL",
+           {{"outlooks", outlooks},
+            {"dates", {{"yrla-6-10d-old", "2025-06-01"}}},
+            {"user_statements",
+             json::parse(R"([null, {"code": 13, "start": "2025-12-01", "end": "2026-02-28",
+                 "quantiles": [0, 0.5], "reference_years": [1981, 2010], "probability": 0.5}])")}}}}}};
+    const CliRun r = Configure(example, description.dump());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json described =
+        json::parse(RunCli(work, "describe --dir " + Quoted(example.path())).out);
+    const json& val = described["areas"]["VAL"];
+    for (const json& entry : outlooks) {
+        bool found = false;
+        for (const json& back : val["outlooks"]) {
+            found = found || back == entry;
+        }
+        EXPECT_TRUE(found) << entry.dump();
+    }
+    EXPECT_EQ(val["user_statements"][1],
+              json::parse(R"({"variable": "precipitation", "relation": "=", "in_use": true,
+                  "start": "2025-12-01", "end": "2026-02-28", "quantiles": [0.0, 0.5],
+                  "reference_years": [1981, 2010], "probability": 0.5})"));
+    EXPECT_EQ(val["user_statements"][0], nullptr);
+    EXPECT_EQ(described["agency_choice"]["yrla-6-10d-old"],
+              json::parse(R"(["Evnt 05: vhi T", "Evnt 01: low P"])"));
+    // The changed choice removed the saved information of the areas the
+    // description did not name, as the agency choice dialog does.
+    EXPECT_TRUE(StudyFileExists(example.path(), "CLIMOTLK.VAL"));
+    EXPECT_FALSE(StudyFileExists(example.path(), "CLIMOTLK.DUB"));
+    // The old 6-10 day outlook holds positions 57 and 58 now, both in use
+    // and ranked after the statements ranked before.
+    EXPECT_LE(val["priorities"][56].get<int>(), 100);
+    EXPECT_LE(val["priorities"][57].get<int>(), 100);
 }
 
 // Each bad description: one error naming the JSON path and the rule, exit

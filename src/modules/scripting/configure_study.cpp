@@ -706,7 +706,9 @@ void ApplyWeights(const Node& node, const fs::path& dir, TDate today) {
                 }
             }
         }
-        WritePriorities(dir, table);
+        // Given priorities are written as they stand: the signs of positions
+        // outside an area's list are the study's, as the weights window left them.
+        WritePriorities(dir, table, !priorities);
         WriteDistributions(dir, table);
     }
     if (const auto events = node.Member("objective_events")) {
