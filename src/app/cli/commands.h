@@ -33,6 +33,9 @@ void RegisterEngineCommands(CLI::App& app);
 // report (report_command.cpp)
 void RegisterReportCommand(CLI::App& app);
 
+// import (import_command.cpp)
+void RegisterImportCommand(CLI::App& app);
+
 // Text from a study (area names, file contents, messages that quote them) as
 // it may be sent to a terminal: control characters and bytes that are not
 // UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change
