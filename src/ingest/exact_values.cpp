@@ -152,21 +152,27 @@ std::optional<Exact> Exact::FromDecimal(std::string_view text, char point) {
         }
         i = end;
     }
-    if (i != end || scale > kMaxExponent) {
+    if (i != end) {
         return std::nullopt;
     }
+    if (mantissa == 0) {
+        return Exact();
+    }
     exponent -= scale;
+    // Below 1e-8 a value is 0 tenths in every unit (the largest factor, of a
+    // flux, is 864000).
+    if (digits + exponent <= -8) {
+        return Exact();
+    }
+    if (exponent > 38 || exponent < -38) {
+        return std::nullopt;
+    }
     if (negative) {
         mantissa = -mantissa;
     }
     try {
-        if (exponent >= 0) {
-            return Make(Mul(mantissa, Pow10(exponent)), 1);
-        }
-        if (-exponent > 38) {
-            return std::nullopt;
-        }
-        return Make(mantissa, Pow10(-exponent));
+        return exponent >= 0 ? Make(Mul(mantissa, Pow10(exponent)), 1)
+                             : Make(mantissa, Pow10(-exponent));
     } catch (const std::overflow_error&) {
         return std::nullopt;
     }

@@ -32,15 +32,19 @@ struct StationInfo {
     std::string Elevation;
 };
 
-struct ReadOptions {
-    // Delimited text and NetCDF: the names of the columns or variables; empty
-    // ones are guessed (NetCDF: found by standard_name and cell_methods).
+// The columns of a delimited text (NetCDF: the variables) and the date form.
+struct ColumnNames {
     std::string DateColumn;
     std::string DateFormat; // strftime-like: %Y %m %d %b %B %%
     std::string TMax;
     std::string TMin;
     std::string TMean;
     std::string Precipitation;
+};
+
+// Delimited text and NetCDF: the names given; empty ones are guessed (NetCDF:
+// found by standard_name and cell_methods).
+struct ReadOptions : ColumnNames {
     bool DecimalComma = false;
     std::string Missing; // one more text that means "no value"
     // Units of text sources (NetCDF takes its units attributes).
@@ -79,16 +83,10 @@ SourceRecord ReadSource(const std::filesystem::path& file, SourceFormat format,
                         const ReadOptions& options);
 
 // How a delimited file will be read: found from its text and the options.
-struct DelimitedLayout {
+struct DelimitedLayout : ColumnNames {
     char Separator = ',';
     std::size_t HeaderLine = 0; // 0-based
     std::vector<std::string> Header;
-    std::string DateColumn;
-    std::string DateFormat;
-    std::string TMax;
-    std::string TMin;
-    std::string TMean;
-    std::string Precipitation;
 };
 // Throws EFileError when no line holds the columns.
 DelimitedLayout FindDelimitedLayout(const std::string& label, std::string_view content,

@@ -62,6 +62,9 @@ TEST(ExactValues, ReadsOnlyWholeDecimalNumbers) {
     EXPECT_EQ(Exact::FromDecimal(".5")->Text(), "0.5");
     EXPECT_EQ(Exact::FromDecimal("2.5E+2")->Text(), "250");
     EXPECT_EQ(Exact::Of(1, 3).Text(), "1/3");
+    // Below 1e-8 nothing reaches a tenth in any unit.
+    EXPECT_EQ(Exact::FromDecimal("1e-40")->Text(), "0");
+    EXPECT_EQ(*Exact::FromFloat(1e-42f), Exact());
     for (const char* bad : {"", " ", "-", ".", "1.2.3", "12,5", "abc", "1e", "1e99", "--1", "1 2",
                             "0x10", "inf", "nan", "1234567890123456789012345678901"}) {
         EXPECT_FALSE(Exact::FromDecimal(bad)) << bad;
