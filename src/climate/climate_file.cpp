@@ -52,7 +52,7 @@ std::int32_t HeaderRecordDay(const ClimateValues& r) {
     return DayNumberFromDayOfYear(r.Temperature, r.Precipitation);
 }
 
-// Only the low 16 bits of a larger value are kept, as the format always has.
+// A header field keeps only its low 16 bits, as the format always has.
 std::int16_t Low16(std::int64_t v) {
     return static_cast<std::int16_t>(
         static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu));

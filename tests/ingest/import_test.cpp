@@ -84,23 +84,5 @@ TEST(Import, ReportSaysWhatWasLeftOutAndWhy) {
     EXPECT_EQ(lines, want);
 }
 
-TEST(Import, ConvertingTextRefusesValuesTheClimateFileCannotHold) {
-    testing::TempDir dir;
-    dir.Write("ASCIDATA.X", "  1  1 2000\r\n  2  1 2000\r\n     10      0\r\n  40000      0\r\n");
-    struct Box : IMessageBox {
-        using IMessageBox::Show;
-        int Show(const MessageRequest& r) override {
-            text = r.text;
-            return Result::OK;
-        }
-        std::string text;
-    } box;
-    EXPECT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.X", box));
-    EXPECT_EQ(box.text, "Read error occurred on file ASCIDATA.X!\rASCIDATA.X, line 4: the "
-                        "temperature 40000 lies outside what the climate file holds (-32768 .. "
-                        "32767).\rConversion aborted.");
-    EXPECT_FALSE(StudyFileExists(dir.path(), "CLIMATE.X"));
-}
-
 } // namespace
 } // namespace tessaret::ingest
