@@ -63,7 +63,7 @@ std::string Int128Text(Int128 v) {
 }
 
 constexpr int kMaxDigits = 30;
-constexpr int kMaxExponent = 40;
+constexpr int kMaxExponent = 400; // doubles reach 1e-324 and 1e308
 
 template <typename T> std::optional<Exact> FromBinary(T value) {
     std::array<char, 64> buffer{};
@@ -222,14 +222,14 @@ std::string Exact::Text() const {
     // A denominator that divides a power of ten is a finite decimal.
     Int128 p = 1;
     int places = 0;
-    while (places <= 38 && p % den_ != 0) {
+    while (places < 38 && p % den_ != 0) {
         p *= 10;
         ++places;
     }
-    if (places > 38) {
+    Int128 scaled = 0;
+    if (p % den_ != 0 || __builtin_mul_overflow(num_, p / den_, &scaled)) {
         return Int128Text(num_) + "/" + Int128Text(den_);
     }
-    const Int128 scaled = num_ * (p / den_);
     std::string s = Int128Text(Abs(scaled));
     if (places > 0) {
         while (static_cast<int>(s.size()) <= places) {

@@ -25,7 +25,7 @@ public:
     // Decimal text: optional sign, digits with an optional decimal mark
     // (`point`), an optional exponent ("3.5e-05"); blanks around are allowed.
     // Nothing for anything else, and for more than 30 significant digits or
-    // an exponent beyond +-40.
+    // an exponent beyond +-400; values below 1e-8 are 0.
     static std::optional<Exact> FromDecimal(std::string_view text, char point = '.');
     // A binary number from a file that stores it so (NetCDF): its shortest
     // decimal text that reads back to the same float (or double), taken

@@ -16,6 +16,8 @@ namespace {
 using namespace tessaret::ingest;
 
 constexpr std::size_t kPreviewWidth = 100;
+// The question and the result go where the conversion tools' messages go.
+constexpr const char* kMessageKey = "InformationDlgLoc";
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
 // The first bytes of a file (enough for the preview and the guesses).
@@ -232,7 +234,7 @@ bool TImportDataModel::Import(IMessageBox& messages) {
             for (const auto& n : existing) {
                 names += (names.empty() ? "" : " and ") + n;
             }
-            if (messages.Show(kDialogKey, "Replace Record?",
+            if (messages.Show(kMessageKey, "Replace Record?",
                               names +
                                   (existing.size() == 1 ? " already exists" : " already exist") +
                                   ". Do you want to replace the record of area " + area + "?",
@@ -243,7 +245,7 @@ bool TImportDataModel::Import(IMessageBox& messages) {
         }
         WriteImport(studyDir_, plan, options, ImportTimeNow());
         messages.Show(
-            kDialogKey, "Operation Successful",
+            kMessageKey, "Operation Successful",
             fmt::format("{}, {} and {} written: {} days from {} to {}.",
                         AreaFileName(kClimateTextBase, area), AreaFileName(kClimateBase, area),
                         AreaFileName(kImportNoteBase, area), plan.Written.Days(),
