@@ -6,7 +6,6 @@
 #include "foundation/study_areas.h"
 #include "ingest/import.h"
 
-#include <cstdio>
 #include <fmt/format.h>
 #include <memory>
 #include <string>
@@ -111,7 +110,6 @@ void RunImport(ImportArguments& a) {
     }
     fmt::print("Written: {}, {}, {}\n", AreaFileName(kClimateTextBase, area),
                AreaFileName(kClimateBase, area), AreaFileName(kImportNoteBase, area));
-    std::fflush(stdout);
 }
 
 } // namespace
