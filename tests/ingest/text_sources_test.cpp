@@ -166,7 +166,7 @@ TEST(GhcndFiles, HostileInputIsAnErrorNamingFileAndLine) {
         {Ghcnd("USW00000001200001PRCP", {"99999  0"}),
          "s.dly, line 1, day 1: the precipitation 99999 tenths lies outside what the climate file "
          "holds (-32768 .. 32767)"},
-        {std::string("USW0000\0001200001TMAX\n", 23),
+        {std::string("USW0000\0001200001TMAX\n", 20),
          "s.dly, line 1: the line holds binary data; this is no text file"},
     };
     for (const auto& c : cases) {
