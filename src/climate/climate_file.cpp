@@ -53,7 +53,7 @@ std::int32_t HeaderRecordDay(const ClimateValues& r) {
     return DayNumberFromDayOfYear(r.Temperature, r.Precipitation);
 }
 
-// Only the low 16 bits of a larger value are kept, as the format always has.
+// A header field keeps only its low 16 bits, as the format always has.
 std::int16_t Low16(std::int64_t v) {
     return static_cast<std::int16_t>(
         static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu));
@@ -269,6 +269,27 @@ std::string ClimateFileBytes(std::int32_t first, std::int32_t last,
     return out;
 }
 
+std::string ClimateText(std::int32_t first, std::int32_t last,
+                        const std::function<ClimateValues(std::int32_t day)>& valueOf) {
+    CrlfText text;
+    for (const std::int32_t dayNumber : {first, last}) {
+        const TDate date{dayNumber};
+        int d = 0, m = 0, y = 0;
+        date.GetDate(d, m, y);
+        text.Line(IntW(d, 3) + IntW(m, 3) + IntW(y, 5) + "     (Julian Day " +
+                  IntW(DayOfYear(date), 3) + ", Year" + IntW(y, 5) + ")");
+    }
+    for (std::int32_t day = first; day <= last; ++day) {
+        const ClimateValues v = valueOf(day);
+        std::string line = IntW(v.Temperature, 7) + IntW(v.Precipitation, 7);
+        if (day == first) {
+            line += "  (daily temperature & precipitation in arbitrary units)";
+        }
+        text.Line(line);
+    }
+    return text.Content();
+}
+
 void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, std::int32_t first,
                       std::int32_t last,
                       const std::function<ClimateValues(std::int32_t day)>& valueOf) {
@@ -315,11 +336,23 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
         out.reserve(
             out.size() +
             4 * std::min(static_cast<std::size_t>(std::max<std::int64_t>(0, span)), textSize / 4));
+        // A value the file cannot hold is an error: it would come back as
+        // another number (40000 as -25536).
+        const auto value = [&reader](const char* what) {
+            const std::int64_t v = reader.ReadInt64();
+            if (v < std::numeric_limits<std::int16_t>::min() ||
+                v > std::numeric_limits<std::int16_t>::max()) {
+                reader.Fail(fmt::format("the {} {} lies outside what the climate file holds "
+                                        "(-32768 .. 32767)",
+                                        what, v));
+            }
+            return static_cast<std::int16_t>(v);
+        };
         for (std::int64_t d = days[0]; d <= days[1]; ++d) {
-            const std::int64_t t = reader.ReadInt64();
-            const std::int64_t p = reader.ReadInt64();
+            const std::int16_t t = value("temperature");
+            const std::int16_t p = value("precipitation");
             reader.SkipLine();
-            AppendRecord(out, Low16(t), Low16(p));
+            AppendRecord(out, t, p);
         }
         return out;
     });
@@ -354,24 +387,9 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
         return false;
     }
     return ConvertWhole(dir, climateName, outName, messages, [&]() -> std::optional<std::string> {
-        CrlfText text;
         const TClimateSeries series = TClimateSeries::LoadFile(*inPath);
-        for (const std::int32_t dayNumber : {series.First(), series.Last()}) {
-            const TDate date{dayNumber};
-            int d = 0, m = 0, y = 0;
-            date.GetDate(d, m, y);
-            text.Line(IntW(d, 3) + IntW(m, 3) + IntW(y, 5) + "     (Julian Day " +
-                      IntW(DayOfYear(date), 3) + ", Year" + IntW(y, 5) + ")");
-        }
-        for (std::int32_t day = series.First(); day <= series.Last(); ++day) {
-            const ClimateValues v = series.Day(day);
-            std::string line = IntW(v.Temperature, 7) + IntW(v.Precipitation, 7);
-            if (day == series.First()) {
-                line += "  (daily temperature & precipitation in arbitrary units)";
-            }
-            text.Line(line);
-        }
-        return text.Content();
+        return ClimateText(series.First(), series.Last(),
+                           [&](std::int32_t day) { return series.Day(day); });
     });
 }
 

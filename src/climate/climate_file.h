@@ -124,6 +124,11 @@ private:
 std::string ClimateFileBytes(std::int32_t first, std::int32_t last,
                              const std::function<ClimateValues(std::int32_t day)>& valueOf);
 
+// The text form ASCIDATA.<area> of the same record, CR LF lines in the
+// columns the conversion tool writes.
+std::string ClimateText(std::int32_t first, std::int32_t last,
+                        const std::function<ClimateValues(std::int32_t day)>& valueOf);
+
 // Writes ClimateFileBytes(first, last, valueOf) as dir/CLIMATE.<area>,
 // replacing the file as a whole; throws EFileError on failure.
 void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, std::int32_t first,
@@ -132,7 +137,9 @@ void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, s
 
 // ASCIDATA.<ext> -> CLIMATE.<ext> in dir; `textName` is the input's name,
 // e.g. "ASCIDATA.DUB". False without a message when the name has no point or
-// the input cannot be opened. A read error (naming the file and line) or a
+// the input cannot be opened. A value outside -32768 .. 32767 is a read error
+// (it would come back as another number). A read error (naming the file and
+// line) or a
 // write error (naming the climate file and the system's reason) shows
 // "File I/O Error"; the climate file is then left as it was.
 bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,

@@ -121,10 +121,21 @@ TEST(ClimateFile, RealRecordRoundTripsByteForByte) {
 TEST(ClimateFile, TextLayoutLeapYearAndEmptyRecord) {
     TempDir dir;
     ScriptedMessageBox messages;
-    // Extra text after the numbers is ignored; values keep their low 16 bits.
-    dir.Write("ASCIDATA.LY", "29 2 2000 first\n1 3 2000\n-5 70000 note\n+7\t3\n");
+    // Extra text after the numbers is ignored.
+    dir.Write("ASCIDATA.LY", "29 2 2000 first\n1 3 2000\n-5 4464 note\n+7\t3\n");
     ASSERT_TRUE(ConvertTextToClimate(dir.path(), "ASCIDATA.LY", messages));
-    EXPECT_EQ(dir.Read("CLIMATE.LY"), Bytes({60, 2000, 61, 2000, -5, 70000 - 65536, 7, 3}));
+    EXPECT_EQ(dir.Read("CLIMATE.LY"), Bytes({60, 2000, 61, 2000, -5, 4464, 7, 3}));
+    // A value the file cannot hold would come back as another number: it is
+    // a read error naming the line, and no climate file is written.
+    dir.Write("ASCIDATA.BIG", "1 1 2000\n2 1 2000\n10 -32768\n32767 70000\n");
+    ASSERT_FALSE(ConvertTextToClimate(dir.path(), "ASCIDATA.BIG", messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Read error occurred on file ASCIDATA.BIG!\rASCIDATA.BIG, line 4: the precipitation "
+              "70000 lies outside what the climate file holds (-32768 .. 32767).\rConversion "
+              "aborted.");
+    EXPECT_FALSE(StudyFileExists(dir.path(), "CLIMATE.BIG"));
+    messages.shown.clear();
     ASSERT_TRUE(ConvertClimateToText(dir.path(), "CLIMATE.LY", messages) ==
                 false); // ASCIDATA.LY exists
     fs::remove(dir / "ASCIDATA.LY");

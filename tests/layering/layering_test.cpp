@@ -1,6 +1,7 @@
 // The libraries under src/ depend one way:
-//   foundation <- climate, outlooks <- constraints <- engine <- modules <- ui <- app
-// climate and outlooks are siblings and do not include each other. Within
+//   foundation <- climate, outlooks <- constraints <- engine, ingest <- modules <- ui <- app
+// climate and outlooks are siblings and do not include each other; so are
+// engine and ingest (the import of daily records, which builds on climate). Within
 // modules and ui, the common folder includes no other family and the families
 // do not include each other; ui/main, which opens every window, may include
 // all of ui, and modules/scripting, which applies a description through the
@@ -32,8 +33,8 @@ struct Place {
 
 const std::map<std::string, int>& Ranks() {
     static const std::map<std::string, int> ranks{
-        {"foundation", 0}, {"climate", 1}, {"outlooks", 1}, {"constraints", 2},
-        {"engine", 3},     {"modules", 4}, {"ui", 5},       {"app", 6}};
+        {"foundation", 0}, {"climate", 1}, {"outlooks", 1}, {"constraints", 2}, {"engine", 3},
+        {"ingest", 3},     {"modules", 4}, {"ui", 5},       {"app", 6}};
     return ranks;
 }
 
@@ -165,6 +166,10 @@ TEST(Layering, RulesBetweenFolders) {
         {{"foundation", ""}, {"climate", ""}, false},
         {{"constraints", ""}, {"climate", ""}, true},
         {{"engine", ""}, {"modules", "common"}, false},
+        {{"ingest", ""}, {"climate", ""}, true},
+        {{"ingest", ""}, {"engine", ""}, false},
+        {{"engine", ""}, {"ingest", ""}, false},
+        {{"modules", "simulation"}, {"ingest", ""}, true},
         {{"modules", "common"}, {"modules", "weights"}, false},
         {{"modules", "weights"}, {"modules", "common"}, true},
         {{"modules", "weights"}, {"modules", "outlooks"}, false},

@@ -17,6 +17,7 @@
 #include "ui/main/main_window.h"
 #include "ui/outlooks/outlooks_dlg.h"
 #include "ui/outlooks/priority_pick_box_dlg.h"
+#include "ui/simulation/import_data_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
 #include "ui/weights/mixed_priority_pick_box_dlg.h"
 
@@ -313,6 +314,32 @@ TEST_F(Grabs, Windows) {
     }
     sim.hide();
     fs::current_path(fs::temp_directory_path());
+}
+
+TEST_F(Grabs, ImportDailyData) {
+    testing::TempDir program, study;
+    study.Write("dly2275.csv",
+                "Station Name: VALENTIA OBSERVATORY\nStation Height: 24 M\n"
+                "Latitude:51.938  ,Longitude: -10.241\n\n"
+                "date,ind,maxtp,ind,mintp,igmin,gmin,ind,rain\n"
+                "01-apr-2012,0,11.9,0,8.4,0,7.4,0,0.0\n03-apr-2012,0,10.1,0,4.8,0,1.4,0,0.8\n"
+                "04-apr-2012,0,8.8,0,3.7,0,2.4,0,0.0\n05-apr-2012,0,9.5,0,2.1,0,0.3,0,1.1\n"
+                "06-apr-2012,0,10.2,0,3.3,0,1.0,0,4.2\n07-apr-2012,0,11.0,0,6.1,0,4.4,0,0.2\n");
+    TImportDataModel model(study.path());
+    TProfile profile;
+    profile.FileName = (program / "SIMULATN.INI").string();
+    QWidget owner;
+    DialogOwner dialogOwner(profile, &owner);
+    TImportDataDlg empty(model, dialogOwner, nullptr);
+    Grab(empty, "dlg_import_data_empty");
+    TImportDataDlg dlg(model, dialogOwner, nullptr);
+    dlg.ChooseFile(QString::fromStdString((study / "dly2275.csv").string()));
+    Grab(dlg, "dlg_import_data");
+    dlg.FillCheck->setChecked(true);
+    dlg.FromEdit->setText("2012-04-05");
+    dlg.ToEdit->setText("2012-04-01");
+    dlg.PreviewClick();
+    Grab(dlg, "dlg_import_data_problem");
 }
 
 } // namespace

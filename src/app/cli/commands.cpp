@@ -33,6 +33,7 @@ void RegisterCommands(CLI::App& app) {
     RegisterEngineCommands(app);
     RegisterReportCommand(app);
     RegisterStudyCommands(app);
+    RegisterImportCommand(app);
 }
 
 } // namespace tessaret::cli

@@ -63,6 +63,9 @@ void RegisterReportCommand(CLI::App& app);
 // describe, configure, simulate (study_commands.cpp)
 void RegisterStudyCommands(CLI::App& app);
 
+// import (import_command.cpp)
+void RegisterImportCommand(CLI::App& app);
+
 // Text from a study (area names, file contents, messages that quote them) as
 // it may be sent to a terminal: control characters and bytes that are not
 // UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change

@@ -158,7 +158,8 @@ std::vector<SimulationMenu> TSimulationModule::Menus() const {
                 fmt::format("{} of {}", s.SelectedSeries(), s.ShownSeries()), false)}};
     SimulationMenu tools{"&Tools",
                          {item(SimulationCommand::BuildClimateFile, "Build &CLIMATE.??? File..."),
-                          item(SimulationCommand::BuildAsciiFile, "Build &ASCII Data File...")}};
+                          item(SimulationCommand::BuildAsciiFile, "Build &ASCII Data File..."),
+                          item(SimulationCommand::ImportDailyData, "Import Daily Data...")}};
     SimulationMenu help{"&Help",
                         {item(SimulationCommand::Instructions, "&Instructions..."),
                          item(SimulationCommand::About, "&About...")}};
@@ -234,6 +235,14 @@ void TSimulationModule::Execute(SimulationCommand command, bool fromPane) {
     case SimulationCommand::BuildAsciiFile:
         RunConversionTool(studyDir_, kClimatePrefix, messages_, dialogs_);
         AfterToolRun();
+        break;
+    case SimulationCommand::ImportDailyData:
+        if (RunImportDialog) {
+            TImportDataModel model(studyDir_);
+            if (RunImportDialog(model)) {
+                AfterToolRun();
+            }
+        }
         break;
     case SimulationCommand::Instructions:
         ShowInstructions();

@@ -35,10 +35,12 @@
 #include "foundation/profile.h"
 #include "modules/common/module_menu.h"
 #include "modules/common/placement.h"
+#include "modules/simulation/import_data_model.h"
 #include "modules/simulation/simulation_settings.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ enum class SimulationCommand : std::uint8_t {
     ReselectInputTimeSeries,
     BuildClimateFile,
     BuildAsciiFile,
+    ImportDailyData,
     Instructions,
     About,
     None, // a submenu
@@ -87,6 +90,10 @@ public:
     int DefaultCompactHeight = 46;
 
     void Open();
+
+    // Shows the "Import Daily Data..." dialog over the model; true when it
+    // imported. The window sets it; without it the command does nothing.
+    std::function<bool(TImportDataModel&)> RunImportDialog;
 
     const TSimulationSettings& Settings() const { return settings_; }
     std::string Caption() const;

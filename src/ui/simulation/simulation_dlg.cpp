@@ -2,6 +2,7 @@
 
 #include "ui/common/model_guard.h"
 #include "ui/common/module_menu_bar.h"
+#include "ui/simulation/import_data_dlg.h"
 
 #include <QAction>
 #include <QDate>
@@ -42,6 +43,9 @@ TSimulationDlg::TSimulationDlg(const fs::path& programDir, const fs::path& study
     profile_.FileName = TProfile::PathIn(programDir.string(), TSimulationModule::kIniFileName);
     module_ =
         std::make_unique<TSimulationModule>(programDir, studyDir, Today(), messages_, dialogs_);
+    module_->RunImportDialog = [this](TImportDataModel& model) {
+        return RunImportDataDialog(model, owner_);
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
