@@ -127,13 +127,13 @@ TEST(RunFilesCli, StatusesAndMessagesOfFaults) {
     // printed as a number JSON does not have.
     std::string weights = study.Read(kWeightsFileName);
     const std::size_t third = SplitLines(weights)[0].size() + SplitLines(weights)[1].size() + 4;
-    weights.replace(third + 6, 10, "    1e+308");
+    weights.replace(third + 6, 10, "99999999.000000");
     study.Write(kWeightsFileName, weights);
     DeleteStudyFile(study.path(), kRunRecordFile);
     r = RunCli(work, "report --json " + dir);
     EXPECT_EQ(r.status, 65) << r.out;
     EXPECT_NE(r.err.find("VEZOZUVA.$$$"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 3: the weight 1e+308 is out of range"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: the weight 99999999.000000 is out of range"), std::string::npos) << r.err;
 
     // A line end in the study's path stays escaped on the "Weights file:" line.
     const fs::path odd = work / "odd\nname";
