@@ -133,7 +133,8 @@ TEST(RunFilesCli, StatusesAndMessagesOfFaults) {
     r = RunCli(work, "report --json " + dir);
     EXPECT_EQ(r.status, 65) << r.out;
     EXPECT_NE(r.err.find("VEZOZUVA.$$$"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 3: the weight 99999999.000000 is out of range"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: the weight 99999999.000000 is out of range"), std::string::npos)
+        << r.err;
 
     // A line end in the study's path stays escaped on the "Weights file:" line.
     const fs::path odd = work / "odd\nname";
