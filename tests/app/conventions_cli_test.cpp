@@ -204,6 +204,9 @@ TEST(CliConventions, ErrorsNameTheFileAndWhatWasExpected) {
         TempDir study;
         CopyStudy(ExampleStudy(), study);
         study.Write(c.name, c.damage(study.Read(c.name)));
+        // A damaged file in a study without a run record (an older study): the
+        // record would refuse the mix before the file is read.
+        std::filesystem::remove(study / "WEIGHTS.RUN");
         const CliRun r = RunCli(work, c.arguments + " --dir " + Quoted(study.path()));
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;

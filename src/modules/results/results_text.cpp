@@ -183,8 +183,11 @@ std::filesystem::path ConstraintsCsvPath(const std::filesystem::path& weightsCsv
 
 void WriteResultsCsv(const StudyResults& results, const std::filesystem::path& weightsCsv,
                      const std::filesystem::path& constraintsCsv) {
-    WriteFileAtomicallyOrThrow(weightsCsv, WeightsCsv(results));
-    WriteFileAtomicallyOrThrow(constraintsCsv, ConstraintsCsv(results));
+    // Both or neither: each is made in full before either replaces its file.
+    FileGeneration pair({}, false);
+    pair.Put(weightsCsv.string(), WeightsCsv(results));
+    pair.Put(constraintsCsv.string(), ConstraintsCsv(results));
+    pair.Commit();
 }
 
 } // namespace tessaret

@@ -24,8 +24,8 @@ std::string ConstraintsCsv(const StudyResults& results);
 // "weights.csv" gives "weights-constraints.csv".
 std::filesystem::path ConstraintsCsvPath(const std::filesystem::path& weightsCsv);
 
-// Both CSV files, each written whole; throws EFileError naming a file that
-// cannot be written.
+// Both CSV files, each written whole, both or neither; throws EFileError
+// naming a file that cannot be written.
 void WriteResultsCsv(const StudyResults& results, const std::filesystem::path& weightsCsv,
                      const std::filesystem::path& constraintsCsv);
 

@@ -5,15 +5,18 @@
 #include "constraints/statement_texts.h"
 #include "engine/definition_file.h"
 #include "engine/engine_files.h"
+#include "engine/run_record.h"
 #include "engine/samples.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
+#include "foundation/study_lock.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/prob_statement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <map>
 #include <numeric>
@@ -74,6 +77,8 @@ struct WeightsFile {
     throw EResultsError(StudyFile(dir, kWeightsFileName).string() + ": " + what);
 }
 
+constexpr double kLargestWeight = 1e6;
+
 WeightsFile ReadWeights(const fs::path& dir) {
     const std::optional<std::string> content = ReadWholeFile(StudyFile(dir, kWeightsFileName));
     if (!content) {
@@ -132,6 +137,12 @@ WeightsFile ReadWeights(const fs::path& dir) {
             Fail(dir, fmt::format("line {}: \"{}\" is no year and weight; expected the year in "
                                   "columns 1-6 and the weight with 6 decimals after it",
                                   n + 1, line));
+        }
+        // No run writes more than the number of years (at most 150) as one
+        // weight; a larger or non-finite one would spoil every sum.
+        if (!std::isfinite(weight) || std::abs(weight) > kLargestWeight) {
+            Fail(dir, fmt::format("line {}: the weight {} is out of range", n + 1,
+                                  Trim(Columns(line, 7, line.size()))));
         }
         w.Years.emplace_back(year, weight);
     }
@@ -340,6 +351,11 @@ namespace {
 StudyResults ReadResults(const fs::path& dir) {
     StudyResults r;
     r.Dir = dir;
+    // The files of one run only: the record lists them with their checksums.
+    const std::optional<RunRecord> runRecord = ReadRunRecord(dir);
+    if (runRecord && CheckGeneration(dir, *runRecord) == GenerationState::Mixed) {
+        throw EResultsError(fmt::format("{}: {}", dir.string(), kMixedGenerationMessage));
+    }
     const WeightsFile weights = ReadWeights(dir);
 
     SimulateFileContents settings;
@@ -431,7 +447,12 @@ StudyResults ReadResults(const fs::path& dir) {
 
     // The constraints of the run.
     std::vector<RunStatement> statements;
-    std::optional<KeptDefinition> kept = ReadKeptDefinition(dir);
+    // A definition file that the run record does not list is not this run's
+    // (one left by a killed run, or kept from another).
+    std::optional<KeptDefinition> kept;
+    if (!runRecord || RecordHoldsFile(*runRecord, kDefinitionFileName)) {
+        kept = ReadKeptDefinition(dir);
+    }
     if (kept && kept->Statements.size() == weights.Marks.size()) {
         r.Method = kept->Method;
         r.MethodText = std::string(Trim(MethodText(kept->Method)));
@@ -565,9 +586,13 @@ StudyResults ReadResults(const fs::path& dir) {
 StudyResults ReadStudyResults(const fs::path& dir) {
     // A study file that cannot be read at all (a folder, a file too large to
     // be one) is the study's fault as much as one that does not parse.
+    // A run replaces its files while it holds the study's lock: read them
+    // under the lock shared, never half replaced.
     try {
-        return ReadResults(dir);
+        return ReadUnderSharedLock(dir, [&] { return ReadResults(dir); });
     } catch (const EResultsError&) {
+        throw;
+    } catch (const EStudyInUse&) {
         throw;
     } catch (const EFileError& e) {
         throw EResultsError(e.what(), e.Fault());

@@ -1,6 +1,7 @@
 // The results of a study, checked against a recomputation straight from the
 // climate file and the weights file.
 #include "constraints/mixed_areas_file.h"
+#include "engine/run_record.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
@@ -152,7 +153,10 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
         const bool keep = definition != None;
         CalculatedStudy s(keep);
         if (definition == DefinitionFile) {
+            // A study of an older run, which left its machine-readable
+            // definition and no run record.
             TurnTwinIntoDefinitionFile(s.dir);
+            DeleteStudyFile(s.dir.path(), kRunRecordFile);
         }
         const StudyResults r = ReadStudyResults(s.dir.path());
         ASSERT_EQ(r.Constraints.size(), kStatements.size());
@@ -313,6 +317,8 @@ TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
 TEST(StudyResults, KeptDefinitionWithAPositionOutOfRangeSaysWhy) {
     CalculatedStudy s(true);
     const std::string kept = s.dir.Read("ClimOtlk.$$$");
+    // Without a run record (an older study) the kept file is read as it is.
+    DeleteStudyFile(s.dir.path(), kRunRecordFile);
     for (const char* slot : {"  0", "101", " -3"}) {
         SCOPED_TRACE(slot);
         std::vector<std::string> lines = SplitLines(kept);

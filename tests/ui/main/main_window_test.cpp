@@ -3,6 +3,7 @@
 #include "foundation/files.h"
 #include "modules/common/example_setup.h"
 #include "modules/common/zip_archive.h"
+#include "support/file_faults.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "support/zip_fixtures.h"
@@ -115,6 +116,38 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     script.Then(Answer(shown));
     window.InstructionsClick();
     EXPECT_EQ(shown.caption, "Instructions");
+}
+
+// A FIFO in place of the program's settings file: the window starts with the
+// defaults (the reader does not wait for a writer) and says so once.
+TEST_F(MainWindowTest, ASettingsFileThatIsNoneGivesDefaultsAndOneMessage) {
+    const testing::Deadline deadline(60);
+    TakeSettingsProblems();
+    testing::MakeFifo(program / "ROZUZIZA.INI");
+    std::vector<Shown> shown;
+    ModalScript script;
+    script.Then([&shown](QWidget* w) {
+        auto* box = As<TCstmMssgDlg>(w);
+        shown.push_back({box->windowTitle().toStdString(), box->MssgField->text().toStdString()});
+        const QByteArray grabs = qgetenv("TESSARET_GRAB_DIR");
+        if (!grabs.isEmpty()) {
+            fs::create_directories(grabs.toStdString());
+            w->grab().save(QString::fromStdString(
+                (fs::path(grabs.toStdString()) / "settings_not_read.png").string()));
+        }
+        box->OKBtn->click();
+    });
+    TMainWindow window(ProgramPaths::In(program));
+    EXPECT_TRUE(window.UseSmallSymbolsItem->isChecked()); // the default
+    for (int i = 0; i < 100 && !script.Done(); ++i) {
+        QTest::qWait(10);
+    }
+    QTest::qWait(50);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Settings Not Read");
+    EXPECT_NE(shown[0].text.find("ROZUZIZA.INI: it is not a regular file"), std::string::npos)
+        << shown[0].text;
+    EXPECT_NE(shown[0].text.find("the default settings are used instead"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsShowOnlyTheDirectoryAndAnApplicationError) {
@@ -399,7 +432,7 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     script.Then(PickExample("BAD")).Then(Answer(shown));
     window.SetUpExampleClick();
     EXPECT_EQ(shown.caption, "No Files");
-    EXPECT_EQ(shown.text, "No files in " + (examples / "BAD.ZIP").string());
+    EXPECT_EQ(shown.text, (examples / "BAD.ZIP").string() + ": not a zip archive");
     EXPECT_EQ(fs::current_path(), study);
     EXPECT_TRUE(fs::exists(target / "CLIMATE.AAA")); // nothing deleted for an unreadable archive
 
