@@ -65,6 +65,9 @@ struct WeightsFile {
     };
     std::vector<Mark> Marks;
     std::vector<std::pair<int, double>> Years; // selected years in file order
+    // Signs of a file cut short: fewer year lines than the usable years its
+    // first line counts (least squares), or a last line without its end.
+    bool CutShort = false;
 };
 
 [[noreturn]] void Fail(const fs::path& dir, const std::string& what) {
@@ -84,6 +87,11 @@ WeightsFile ReadWeights(const fs::path& dir) {
     }
     WeightsFile w;
     w.LeastSquares = lines[0].find("Sum(w)") != std::string::npos;
+    const std::size_t comma = lines[0].find(',');
+    int usable = 0;
+    const bool counted = w.LeastSquares && comma != std::string::npos &&
+                         ParseInteger(std::string_view(lines[0]).substr(18, comma - 18), usable);
+    w.CutShort = content->empty() || content->back() != '\n';
     const std::string& marks = lines[1];
     const std::size_t colon = marks.find(':');
     if (colon == std::string::npos) {
@@ -116,12 +124,18 @@ WeightsFile ReadWeights(const fs::path& dir) {
         }
         int year = 0;
         double weight = 0;
-        if (!ParseInteger(Trim(Columns(line, 1, 6)), year) ||
-            !ParseReal(Trim(Columns(line, 7, line.size())), weight)) {
-            Fail(dir, fmt::format("line {}: no year and weight", n + 1));
+        const std::string_view weightText = Trim(Columns(line, 7, line.size()));
+        // The weight has six decimals: fewer are a line cut short.
+        const std::size_t point = weightText.find('.');
+        if (!ParseInteger(Trim(Columns(line, 1, 6)), year) || !ParseReal(weightText, weight) ||
+            point == std::string_view::npos || weightText.size() - point - 1 != 6) {
+            Fail(dir, fmt::format("line {}: \"{}\" is no year and weight; expected the year in "
+                                  "columns 1-6 and the weight with 6 decimals after it",
+                                  n + 1, line));
         }
         w.Years.emplace_back(year, weight);
     }
+    w.CutShort = w.CutShort || (counted && static_cast<int>(w.Years.size()) < usable);
     return w;
 }
 
@@ -357,6 +371,22 @@ StudyResults ReadResults(const fs::path& dir) {
     std::vector<int> listed;
     for (const auto& [year, weight] : weights.Years) {
         listed.push_back(year);
+    }
+    // A file that holds only the first of the selected years was cut short,
+    // or written for settings with fewer years.
+    if (listed.size() < selected.size() &&
+        std::equal(listed.begin(), listed.end(), selected.begin())) {
+        const std::string ends =
+            fmt::format("{}: the file ends after line {}; expected {} year lines, for the {} years "
+                        "SIMULATE.$$$ selects (the last {})",
+                        StudyFile(dir, kWeightsFileName).string(), listed.size() + 2,
+                        selected.size(), selected.size(), selected.back());
+        throw EResultsError(weights.CutShort
+                                ? ends + ". Calculate the weights again."
+                                : ends + ": VEZOZUVA.$$$ and SIMULATE.$$$ of " + dir.string() +
+                                      " name different years. The file was cut short, or the "
+                                      "settings changed after the weights were computed. "
+                                      "Calculate the weights again.");
     }
     if (listed != selected) {
         throw EResultsError("VEZOZUVA.$$$ and SIMULATE.$$$ of " + dir.string() +

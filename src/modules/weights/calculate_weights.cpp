@@ -154,6 +154,11 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
         }
     });
     WriteRunDefinition(dir, run);
+    if (settings.PrepareOnly) {
+        removeDefinition.Release();
+        out.Prepared = true;
+        return out;
+    }
 
     ComputeOptions options;
     options.samplesWanted = settings.SamplesWanted;

@@ -24,6 +24,7 @@ namespace tessaret {
 struct CalculationOutcome {
     bool EngineRun = false;  // false: stopped before the definition files
     bool StudyInUse = false; // another run held the study's lock: nothing was written
+    bool Prepared = false;   // PrepareOnly: the definition files were written, no run
     // The engine's result; when stopped before the engine, the code the engine
     // gives for the same fault: no single objective event (6) or no constraint
     // to rank (1).

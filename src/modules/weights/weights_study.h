@@ -37,6 +37,9 @@ struct CalculationSettings {
     bool KeepDefinition = false;       // OutputDefinitionParameters
     std::int32_t MaxSolutions = 10000; // ParameterNo1
     std::int32_t MaxOptima = 1000;     // ParameterNo2
+    // Stop once the definition file and its readable twin are written, both
+    // under their own names, for a later run of the engine on them.
+    bool PrepareOnly = false;
 };
 
 // Method 1..6 (1, 4 all years; 3, 6 linear programming; 4..6 parametric).

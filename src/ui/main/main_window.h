@@ -84,6 +84,7 @@ private:
     void BuildPanels();
     void RefreshPane();
     void WritePlace();
+    void TakeFocusBack();
     int Message(const std::string& key, const std::string& caption, const std::string& text,
                 Symbol symbol, int buttons = Buttons::OK);
 

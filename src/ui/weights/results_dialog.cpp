@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <fmt/format.h>
@@ -159,10 +160,21 @@ TResultsDlg::TResultsDlg(StudyResults results, QWidget* parent)
     top->addWidget(heading, 1);
     top->addWidget(size, 0, Qt::AlignRight | Qt::AlignTop);
 
+    // The view scrolls inside a window of any size; the buttons stay in sight.
+    auto* body = new QWidget;
+    body->setObjectName("ResultsBody");
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addLayout(top);
+    content->addWidget(notes);
+    content->addLayout(grid, 1);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("ResultsScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(body);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(notes);
-    layout->addLayout(grid, 1);
+    layout->addWidget(scroller, 1);
     layout->addLayout(buttons);
     resize(1200, 820);
 
@@ -226,6 +238,11 @@ bool TResultsDlg::ExportPdf() {
 void ShowResultsDialog(QWidget* parent, const std::filesystem::path& studyDir) {
     try {
         TResultsDlg dialog(ReadStudyResults(studyDir), parent);
+        // Over the middle of its owner, as far as the screen allows.
+        const QRect over =
+            parent != nullptr ? parent->frameGeometry() : dialog.screen()->availableGeometry();
+        dialog.move(over.center() - dialog.rect().center());
+        KeepOnScreen(dialog);
         dialog.exec();
     } catch (const EResultsError& e) {
         ShowProblem(parent, e.what());

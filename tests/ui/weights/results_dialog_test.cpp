@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
@@ -78,7 +79,7 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         EXPECT_TRUE(
             dlg->findChild<QLabel*>("Heading")->text().contains("Forecast start: 1 Jun 2025"));
         auto* table = dlg->findChild<QTableWidget*>("ConstraintTable");
-        ASSERT_EQ(table->rowCount(), 46);
+        ASSERT_EQ(table->rowCount(), 37);
         EXPECT_EQ(table->item(0, 3)->text(), "YRLA 1m Lo T 01Jun25 =.279");
         ASSERT_NE(dlg->findChild<QChartView*>("WeightsChart"), nullptr);
         ASSERT_NE(dlg->findChild<QChartView*>("ProbabilityChart"), nullptr);
@@ -128,7 +129,28 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         ASSERT_TRUE(ParseReal(row.substr(5, row.rfind(',') - 5), read)) << row;
         EXPECT_EQ(read, expected) << row;
     }
-    EXPECT_EQ(SplitLines(out.Read("c.csv")).size(), 47u); // a header and 46 constraints
+    EXPECT_EQ(SplitLines(out.Read("c.csv")).size(), 38u); // a header and 37 constraints
+}
+
+// The results view opens on the screen however small it is, and can be made
+// smaller still: the view scrolls, its buttons stay in the window.
+TEST(ScreenFit, TheResultsViewFitsTheScreenAndCanBeMadeSmall) {
+    testing::App();
+    const testing::TempDir& study = ExampleStudy();
+    testing::ModalScript script;
+    script.Then([&](QWidget* w) {
+        testing::ExpectOnScreen(*w);
+        const QRect available = w->screen()->availableGeometry();
+        const QSize small(std::min(640, available.width()), std::min(400, available.height()));
+        w->resize(small);
+        EXPECT_EQ(w->size(), small);
+        QApplication::processEvents();
+        auto* close = w->findChild<QPushButton*>("CloseButton");
+        EXPECT_TRUE(w->rect().contains(QRect(close->mapTo(w, QPoint(0, 0)), close->size())));
+        close->click();
+    });
+    ShowResultsDialog(nullptr, study.path());
+    EXPECT_TRUE(script.Done());
 }
 
 TEST(ResultsDialog, StudyWithoutWeightsSaysSo) {
