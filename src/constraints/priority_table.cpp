@@ -240,12 +240,15 @@ bool ReadPriorities(const std::filesystem::path& dir, WeightsPriorities& table) 
     return true;
 }
 
-void WritePriorities(const std::filesystem::path& dir, WeightsPriorities& table) {
+void WritePriorities(const std::filesystem::path& dir, WeightsPriorities& table,
+                     bool applySelection) {
     if (table.AreaCount() == 0) {
         DeleteBothFiles(dir);
         return;
     }
-    ApplySelection(table);
+    if (applySelection) {
+        ApplySelection(table);
+    }
     CrlfText text;
     for (int a = 1; a <= table.AreaCount(); ++a) {
         for (int s = 1; s <= kPositionCount; ++s) {

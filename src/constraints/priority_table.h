@@ -116,8 +116,10 @@ void ClearDistributions(WeightsPriorities& table);
 // are not a permutation of 1..A*100 raises EFileError naming the file and the
 // line, and leaves the table as it was.
 bool ReadPriorities(const std::filesystem::path& dir, WeightsPriorities& table);
-// ApplySelection, then A*100 lines; with no area both files are deleted.
-void WritePriorities(const std::filesystem::path& dir, WeightsPriorities& table);
+// ApplySelection (unless told not to: the values are then written as they
+// stand), then A*100 lines; with no area both files are deleted.
+void WritePriorities(const std::filesystem::path& dir, WeightsPriorities& table,
+                     bool applySelection = true);
 
 // False (and ClearDistributions applied) when the file does not exist; a
 // short file or a code outside 0..9 raises EFileError naming the line.

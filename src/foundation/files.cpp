@@ -168,22 +168,31 @@ bool Fail(std::string* problem, std::string reason) {
 
 } // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* problem) {
+namespace {
+
+// Writes `content` to a fresh temporary file next to `path`, with the
+// permissions of the file it will replace, flushed to disk. Nothing (and no
+// temporary file) on failure; `problem` then gets the reason.
+std::optional<fs::path> PrepareReplacement(const fs::path& path, std::string_view content,
+                                           std::string* problem) {
     const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (replacing && IsReadOnly(path, old)) {
-        return Fail(problem, "the file is read-only");
+        Fail(problem, "the file is read-only");
+        return std::nullopt;
     }
     const fs::path tmp = dir / TemporaryNameFor(path.filename().string());
     Descriptor out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (out.Get() < 0) {
-        return Fail(problem, SystemReason(errno));
+        Fail(problem, SystemReason(errno));
+        return std::nullopt;
     }
-    auto discard = [&](int error) {
+    auto discard = [&](int error) -> std::optional<fs::path> {
         std::error_code ec;
         fs::remove(tmp, ec);
-        return Fail(problem, SystemReason(error));
+        Fail(problem, SystemReason(error));
+        return std::nullopt;
     };
     if (replacing) {
         // Owner and group first: changing them may clear mode bits. Only
@@ -198,15 +207,105 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content, std::st
     if (!WriteAll(out.Get(), content) || ::fsync(out.Get()) != 0 || !out.Close()) {
         return discard(errno);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        return discard(errno);
-    }
-    // The rename itself reaches the disk only with the directory.
+    return tmp;
+}
+
+// A rename reaches the disk only with its directory.
+void SyncDirectory(const fs::path& dir) {
     Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.Get() >= 0) {
         ::fsync(d.Get());
     }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* problem) {
+    const std::optional<fs::path> tmp = PrepareReplacement(path, content, problem);
+    if (!tmp) {
+        return false;
+    }
+    if (::rename(tmp->c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::error_code ec;
+        fs::remove(*tmp, ec);
+        return Fail(problem, SystemReason(error));
+    }
+    SyncDirectory(path.parent_path().empty() ? fs::path(".") : path.parent_path());
     return true;
+}
+
+void ReplaceFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& changes) {
+    struct Step {
+        fs::path Target;
+        std::optional<fs::path> New;    // the prepared content; none: delete the target
+        std::optional<fs::path> Backup; // a second name of the file replaced
+        bool Done = false;
+    };
+    std::vector<Step> steps;
+    auto removeQuietly = [](const fs::path& p) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    };
+    auto undo = [&](const std::string& reason, const fs::path& file) {
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if (it->Done) {
+                if (it->Backup) {
+                    ::rename(it->Backup->c_str(), it->Target.c_str());
+                    it->Backup.reset();
+                } else {
+                    removeQuietly(it->Target);
+                }
+            }
+            if (it->New) {
+                removeQuietly(*it->New);
+            }
+            if (it->Backup) {
+                removeQuietly(*it->Backup);
+            }
+        }
+        throw EFileError(fmt::format("Cannot write {}: {}", file.string(), reason),
+                         FileFault::Unwritable);
+    };
+    // Every new content and a second name of every file it replaces first:
+    // until then nothing in the directory has changed.
+    for (const FileReplacement& change : changes) {
+        Step step;
+        step.Target = StudyFile(dir, change.Name);
+        std::string problem;
+        if (change.Content) {
+            step.New = PrepareReplacement(step.Target, *change.Content, &problem);
+            if (!step.New) {
+                undo(problem, step.Target);
+            }
+        }
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(step.Target, ec))) {
+            const fs::path backup = dir / TemporaryNameFor(step.Target.filename().string());
+            if (::link(step.Target.c_str(), backup.c_str()) != 0) {
+                steps.push_back(std::move(step));
+                undo(SystemReason(errno), steps.back().Target);
+            }
+            step.Backup = backup;
+        }
+        steps.push_back(std::move(step));
+    }
+    // Then the renames; a failure puts back what was replaced so far.
+    for (Step& step : steps) {
+        const int failed = step.New ? ::rename(step.New->c_str(), step.Target.c_str())
+                                    : (step.Backup ? ::unlink(step.Target.c_str()) : 0);
+        if (failed != 0) {
+            undo(SystemReason(errno), step.Target);
+        }
+        step.New.reset();
+        step.Done = true;
+    }
+    for (Step& step : steps) {
+        if (step.Backup) {
+            removeQuietly(*step.Backup);
+        }
+    }
+    SyncDirectory(dir);
 }
 
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content) {

@@ -82,6 +82,19 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content,
 // As above, throwing EFileError naming the file and the reason on failure.
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content);
 
+// One file of a set replaced together: its new content, or nothing to delete it.
+struct FileReplacement {
+    std::string Name;
+    std::optional<std::string> Content;
+};
+// Replaces (or deletes) several files of `dir` together: every new content is
+// written to a temporary file first and every replaced file keeps a second
+// name, and only then are they renamed over the old ones. When any step
+// fails the files renamed so far are put back, so that the directory holds
+// either all the new files or all the old ones. Throws EFileError naming the
+// file and the reason.
+void ReplaceFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& changes);
+
 // The temporary files of WriteFileAtomically are named ".<name>.<8 hex
 // digits>.tmp" next to the file they replace. A process killed while writing
 // leaves one behind; these find and remove such leftovers.

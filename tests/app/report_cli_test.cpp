@@ -50,8 +50,9 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     EXPECT_EQ(r.out.rfind("{\n", 0), 0u);
     EXPECT_NE(r.out.find("\"effectiveSize\": "), std::string::npos);
     EXPECT_NE(r.out.find("\"objective\": null"), std::string::npos);
-    EXPECT_NE(r.out.find("\"cdfs\": [\n    {\"area\": \"DUB\", \"variable\": \"T\""),
-              std::string::npos);
+    EXPECT_NE(r.out.find("\"cdfs\": [\n    {\n      \"area\": \"DUB\",\n      \"variable\": \"T\""),
+              std::string::npos)
+        << r.out.substr(0, 2000);
 
     // Linear programming reports its objective event.
     // Averaged optima (result code 7) still wrote the weights: status 0.

@@ -6,6 +6,7 @@
 #include "support/file_faults.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -199,6 +200,46 @@ TEST(FileSafety, OneRunAtATimeHoldsTheStudy) {
     for (int fd : {held[0], held[1], release[0], release[1]}) {
         ::close(fd);
     }
+}
+
+// Several files replaced together: all the new ones, or, when any step
+// fails, all the old ones and no temporary file.
+TEST(FileSafety, FilesReplacedTogetherOrNotAtAll) {
+    TempDir dir;
+    dir.Write("SIMULATE.$$$", "old settings");
+    dir.Write("otlksets.dub", "old outlooks");
+    dir.Write("PRIORITY.DUB", "old priorities");
+    ReplaceFilesTogether(dir.path(), {{"SIMULATE.$$$", "new settings"},
+                                      {"OTLKSETS.DUB", "new outlooks"},
+                                      {"CLIMOTLK.DUB", "new information"},
+                                      {"PRIORITY.DUB", std::nullopt}});
+    EXPECT_EQ(dir.Read("SIMULATE.$$$"), "new settings");
+    // An existing file keeps its name in whatever case it has.
+    EXPECT_EQ(dir.Read("otlksets.dub"), "new outlooks");
+    EXPECT_EQ(dir.Read("CLIMOTLK.DUB"), "new information");
+    EXPECT_FALSE(fs::exists(dir / "PRIORITY.DUB"));
+
+    // A directory in the place of the last file: its rename fails after the
+    // first ones were done, and they are put back.
+    fs::create_directory(dir / "MXDAREAS.$$$");
+    const std::string error = ErrorOf([&] {
+        ReplaceFilesTogether(dir.path(), {{"SIMULATE.$$$", "third settings"},
+                                          {"CLIMOTLK.DUB", std::nullopt},
+                                          {"NEW.$$$", "a new file"},
+                                          {"MXDAREAS.$$$", "areas"}});
+    });
+    EXPECT_NE(error.find("Cannot write " + (dir / "MXDAREAS.$$$").string()), std::string::npos)
+        << error;
+    EXPECT_EQ(dir.Read("SIMULATE.$$$"), "new settings");
+    EXPECT_EQ(dir.Read("CLIMOTLK.DUB"), "new information");
+    EXPECT_FALSE(fs::exists(dir / "NEW.$$$"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"CLIMOTLK.DUB", "MXDAREAS.$$$", "SIMULATE.$$$",
+                                               "otlksets.dub"}));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // climate and outlooks are siblings and do not include each other. Within
 // modules and ui, the common folder includes no other family and the families
 // do not include each other; ui/main, which opens every window, may include
-// all of ui. Nothing below ui includes Qt.
+// all of ui, and modules/scripting, which applies a description through the
+// models of every window, may include all of modules. Nothing below ui
+// includes Qt.
 //
 // Every #include of every file under src/ is resolved (relative to the file
 // first, then to src/) and checked against these rules.
@@ -51,7 +53,8 @@ std::optional<std::string> Violation(const Place& from, const Place& to) {
                from.Library;
     }
     if (!HasFamilies(from.Library) || from.Family == to.Family || to.Family == "common" ||
-        (from.Library == "ui" && from.Family == "main")) {
+        (from.Library == "ui" && from.Family == "main") ||
+        (from.Library == "modules" && from.Family == "scripting")) {
         return std::nullopt;
     }
     return from.Library + "/" + from.Family + " may not include " + to.Library + "/" +
@@ -165,6 +168,8 @@ TEST(Layering, RulesBetweenFolders) {
         {{"modules", "common"}, {"modules", "weights"}, false},
         {{"modules", "weights"}, {"modules", "common"}, true},
         {{"modules", "weights"}, {"modules", "outlooks"}, false},
+        {{"modules", "scripting"}, {"modules", "outlooks"}, true},
+        {{"modules", "outlooks"}, {"modules", "scripting"}, false},
         {{"modules", "outlooks"}, {"modules", "outlooks"}, true},
         {{"modules", "weights"}, {"ui", "common"}, false},
         {{"ui", "common"}, {"ui", "main"}, false},

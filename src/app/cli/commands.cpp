@@ -32,6 +32,7 @@ void RegisterCommands(CLI::App& app) {
     RegisterClimateCommands(app);
     RegisterEngineCommands(app);
     RegisterReportCommand(app);
+    RegisterStudyCommands(app);
 }
 
 } // namespace tessaret::cli

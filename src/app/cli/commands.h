@@ -60,6 +60,9 @@ void RegisterEngineCommands(CLI::App& app);
 // report (report_command.cpp)
 void RegisterReportCommand(CLI::App& app);
 
+// describe, configure, simulate (study_commands.cpp)
+void RegisterStudyCommands(CLI::App& app);
+
 // Text from a study (area names, file contents, messages that quote them) as
 // it may be sent to a terminal: control characters and bytes that are not
 // UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace tessaret {
 
@@ -26,38 +27,13 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += fmt::format("\\u{:04x}", static_cast<int>(c));
-            } else {
-                out += c;
-            }
-        }
+// A number of the JSON output: six decimals, as the table has at most;
+// nothing (null) for a value that does not exist.
+nlohmann::ordered_json JsonNumber(const std::optional<double>& v) {
+    if (!v || !std::isfinite(*v)) {
+        return nullptr;
     }
-    return out + "\"";
-}
-
-std::string JsonNumber(const std::optional<double>& v) {
-    return v ? fmt::format("{:.6f}", *v) : std::string("null");
+    return std::round(*v * 1e6) / 1e6;
 }
 
 const char* StateName(YearState s) {
@@ -114,63 +90,65 @@ std::string ResultsTable(const StudyResults& r) {
 }
 
 std::string ResultsJson(const StudyResults& r) {
-    std::string out = "{\n";
-    out += fmt::format("  \"study\": {},\n  \"forecastStart\": {},\n  \"method\": {},\n"
-                       "  \"methodText\": {},\n",
-                       JsonString(r.Dir.string()), JsonString(r.ForecastStart), r.Method,
-                       JsonString(r.MethodText));
-    out += fmt::format("  \"effectiveSize\": {:.6f},\n  \"usableYears\": {},\n"
-                       "  \"sumOfWeights\": {:.6f},\n  \"sumOfSquares\": {:.6f},\n",
-                       r.EffectiveSize, r.UsableCount, r.SumOfWeights, r.SumOfSquares);
+    using json = nlohmann::ordered_json;
+    json out = json::object();
+    out["study"] = r.Dir.string();
+    out["forecastStart"] = r.ForecastStart;
+    out["method"] = r.Method;
+    out["methodText"] = r.MethodText;
+    out["effectiveSize"] = JsonNumber(r.EffectiveSize);
+    out["usableYears"] = r.UsableCount;
+    out["sumOfWeights"] = JsonNumber(r.SumOfWeights);
+    out["sumOfSquares"] = JsonNumber(r.SumOfSquares);
     if (r.Objective) {
-        out += fmt::format("  \"objective\": {{\"text\": {}, \"climatological\": {:.6f}, "
-                           "\"achieved\": {:.6f}}},\n",
-                           JsonString(r.Objective->Text), r.Objective->Climatological,
-                           r.Objective->Achieved);
+        out["objective"] = {{"text", r.Objective->Text},
+                            {"climatological", JsonNumber(r.Objective->Climatological)},
+                            {"achieved", JsonNumber(r.Objective->Achieved)}};
     } else {
-        out += "  \"objective\": null,\n";
+        out["objective"] = nullptr;
     }
-    out += "  \"years\": [";
-    for (std::size_t i = 0; i < r.Years.size(); ++i) {
-        const YearWeight& y = r.Years[i];
-        out += fmt::format("{}\n    {{\"year\": {}, \"state\": \"{}\", \"weight\": {}}}",
-                           i == 0 ? "" : ",", y.Year, StateName(y.State),
-                           y.State == YearState::Usable ? JsonNumber(y.Weight) : "null");
+    json years = json::array();
+    for (const YearWeight& y : r.Years) {
+        years.push_back(
+            {{"year", y.Year},
+             {"state", StateName(y.State)},
+             {"weight", y.State == YearState::Usable ? JsonNumber(y.Weight) : json(nullptr)}});
     }
-    out += "\n  ],\n  \"constraints\": [";
-    for (std::size_t i = 0; i < r.Constraints.size(); ++i) {
-        const ConstraintResult& c = r.Constraints[i];
-        out += fmt::format(
-            "{}\n    {{\"line\": {}, \"area\": {}, \"position\": {}, \"text\": {}, "
-            "\"equation\": {}, \"relation\": {}, \"stated\": {:.6f}, \"climatological\": {}, "
-            "\"achieved\": {}, \"difference\": {}, \"used\": {}, \"cdf\": {}, \"problem\": {}}}",
-            i == 0 ? "" : ",", c.Line, JsonString(c.Area), c.Position, JsonString(c.Text),
-            JsonString(c.Equation), JsonString(c.Relation), c.Stated, JsonNumber(c.Climatological),
-            JsonNumber(c.Achieved), JsonNumber(c.Difference()), c.Used ? "true" : "false",
-            c.Cdf >= 0 ? std::to_string(c.Cdf) : std::string("null"),
-            c.Problem.empty() ? "null" : JsonString(c.Problem));
+    out["years"] = years;
+    json constraints = json::array();
+    for (const ConstraintResult& c : r.Constraints) {
+        constraints.push_back({{"line", c.Line},
+                               {"area", c.Area},
+                               {"position", c.Position},
+                               {"text", c.Text},
+                               {"equation", c.Equation},
+                               {"relation", c.Relation},
+                               {"stated", JsonNumber(c.Stated)},
+                               {"climatological", JsonNumber(c.Climatological)},
+                               {"achieved", JsonNumber(c.Achieved)},
+                               {"difference", JsonNumber(c.Difference())},
+                               {"used", c.Used},
+                               {"cdf", c.Cdf >= 0 ? json(c.Cdf) : json(nullptr)},
+                               {"problem", c.Problem.empty() ? json(nullptr) : json(c.Problem)}});
     }
+    out["constraints"] = constraints;
     // Each sample's steps: value, unweighted and weighted cumulative fraction.
-    out += "\n  ],\n  \"cdfs\": [";
-    for (std::size_t i = 0; i < r.Cdfs.size(); ++i) {
-        const SampleCdf& cdf = r.Cdfs[i];
-        out += fmt::format("{}\n    {{\"area\": {}, \"variable\": \"{}\", \"period\": {}, "
-                           "\"points\": [",
-                           i == 0 ? "" : ",", JsonString(cdf.Area), cdf.Variable,
-                           JsonString(cdf.Period));
-        for (std::size_t k = 0; k < cdf.Points.size(); ++k) {
-            const CdfPoint& p = cdf.Points[k];
-            out += fmt::format("{}[{:.6f}, {:.6f}, {:.6f}]", k == 0 ? "" : ", ", p.Value,
-                               p.Unweighted, p.Weighted);
+    json cdfs = json::array();
+    for (const SampleCdf& cdf : r.Cdfs) {
+        json points = json::array();
+        for (const CdfPoint& p : cdf.Points) {
+            points.push_back(
+                {JsonNumber(p.Value), JsonNumber(p.Unweighted), JsonNumber(p.Weighted)});
         }
-        out += "]}";
+        cdfs.push_back({{"area", cdf.Area},
+                        {"variable", std::string(1, cdf.Variable)},
+                        {"period", cdf.Period},
+                        {"points", points}});
     }
-    out += "\n  ],\n  \"notes\": [";
-    for (std::size_t i = 0; i < r.Notes.size(); ++i) {
-        out += fmt::format("{}\n    {}", i == 0 ? "" : ",", JsonString(r.Notes[i]));
-    }
-    out += "\n  ]\n}\n";
-    return out;
+    out["cdfs"] = cdfs;
+    out["notes"] = r.Notes;
+    // Texts from study files that are not UTF-8 are replaced, never a failure.
+    return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::string WeightsCsv(const StudyResults& r) {

@@ -152,6 +152,65 @@ ModalScript::Step DragNewAboveSeparator(std::vector<int>& dragged) {
     };
 }
 
+// Runs tessaret-cli with `arguments`; its status, stdout in `out`.
+int RunCli(const std::string& arguments, const fs::path& out) {
+    const std::string command =
+        std::string("'") + TESSARET_CLI + "' " + arguments + " > '" + out.string() + "' 2>&1";
+    return std::system(command.c_str());
+}
+
+std::string Bytes(const fs::path& path) {
+    return ReadWholeFile(path).value_or("");
+}
+
+// `describe` of `study` given to `configure` in a folder with only its
+// climate files recreates every settings file of the study, and the
+// weights of a computation are the same.
+void ExpectDescriptionRecreates(const fs::path& study) {
+    testing::TempDir work;
+    testing::TempDir copy;
+    for (const auto& entry : fs::directory_iterator(study)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("CLIMATE.") || name.starts_with("ASCIDATA.")) {
+            fs::copy_file(entry.path(), copy / name);
+        }
+    }
+    const fs::path description = work / "description.json";
+    ASSERT_EQ(RunCli("describe --dir '" + study.string() + "'", description), 0)
+        << Bytes(description);
+    const fs::path log = work / "log.txt";
+    ASSERT_EQ(
+        RunCli("configure --dir '" + copy.path().string() + "' '" + description.string() + "'",
+               log),
+        0)
+        << Bytes(log);
+    const auto withoutDateOfForecast = [](std::string text) {
+        const std::size_t at = text.find("  Date of Forecast");
+        const std::size_t begin = text.rfind('\n', at) + 1;
+        return at == std::string::npos ? text : text.erase(begin, at - begin);
+    };
+    for (const auto& entry : fs::directory_iterator(study)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "VEZOZUVA.$$$" || name == "EQUATION.$$$" || name == "cli.txt" ||
+            name == "README.TXT") {
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(copy / name)) << name;
+        if (name == "SIMULATE.$$$") {
+            EXPECT_EQ(withoutDateOfForecast(Bytes(copy / name)),
+                      withoutDateOfForecast(Bytes(entry.path())));
+        } else {
+            EXPECT_EQ(Bytes(copy / name), Bytes(entry.path())) << name;
+        }
+    }
+    for (int method = 1; method <= 6; ++method) {
+        const std::string run = " --quiet --method " + std::to_string(method);
+        EXPECT_EQ(RunCli("calculate --dir '" + copy.path().string() + "'" + run, work / "b.txt"),
+                  RunCli("calculate --dir '" + study.string() + "'" + run, work / "a.txt"));
+        EXPECT_EQ(Bytes(work / "b.txt"), Bytes(work / "a.txt")) << "method " << method;
+    }
+}
+
 class OutlooksWindowTest : public ::testing::Test {
 protected:
     OutlooksWindowTest() {
@@ -315,6 +374,11 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
     std::ifstream log(study / "cli.txt");
     EXPECT_EQ(status, 0) << std::string(std::istreambuf_iterator<char>(log), {});
     EXPECT_TRUE(StudyFileExists(study, "VEZOZUVA.$$$"));
+
+    // The study as the window left it, described and configured into a
+    // folder holding only its climate files, is the same study: the same
+    // files (but the date of forecast) and the same weights.
+    ExpectDescriptionRecreates(study);
 }
 
 TEST_F(OutlooksWindowTest, AcceptedAgencyChangeRemovesTheFilesOfFormerPositions) {
