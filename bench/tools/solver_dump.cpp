@@ -2,11 +2,13 @@
 // linear-programming problems and prints every outcome bit for bit (kept
 // constraints, satisfaction flags, counters, status, message, the weights as
 // their bit patterns), so that two builds of the solvers can be compared with
-// diff. The problems are the kinds the solver tests draw, with rows that cannot
+// diff. The rows come from the solver tests' generator
+// (tests/support/random_problems.h); the linear programs have rows that cannot
 // all be met: the first constraint already infeasible, every constraint
 // feasible, and anything between.
 #include "engine/least_squares.h"
 #include "engine/lp_solver.h"
+#include "support/random_problems.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,64 +25,8 @@ namespace {
 
 using namespace tessaret;
 
-struct Row {
-    std::vector<float> a;
-    SlackKind slack = SlackKind::None;
-    float rhs = 0;
-};
-
-// Counting rows over random classes, probabilities near, above and below the
-// class frequency; or moment rows of a random sample (mean, variance, third
-// moment) with shifted targets.
-std::vector<Row> RandomRows(std::mt19937& gen, int years, int count, bool moments) {
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<Row> rows;
-    if (moments) {
-        std::normal_distribution<double> value(10.0, 3.0);
-        while (static_cast<int>(rows.size()) < count) {
-            std::vector<double> x(years);
-            double mean = 0;
-            for (double& v : x) {
-                v = value(gen);
-                mean += v / years;
-            }
-            const double m1 = mean + (u(gen) - 0.5) * 2.0;
-            const int kind = static_cast<int>(rows.size()) % 3;
-            Row r;
-            for (double v : x) {
-                const double d = v - m1;
-                r.a.push_back(static_cast<float>(kind == 0   ? v / years
-                                                 : kind == 1 ? d * d / (years - 1)
-                                                             : d * d * d / (years - 1)));
-            }
-            r.rhs = static_cast<float>(kind == 0   ? m1
-                                       : kind == 1 ? 9.0 * (0.6 + 0.8 * u(gen))
-                                                   : (u(gen) - 0.5) * 20.0);
-            r.slack = u(gen) < 0.6 ? SlackKind::None : SlackKind::NonStrict;
-            rows.push_back(r);
-        }
-        return rows;
-    }
-    for (int k = 0; k < count; ++k) {
-        Row r;
-        const double share = 0.1 + 0.5 * u(gen);
-        int inClass = 0;
-        for (int j = 0; j < years; ++j) {
-            const bool in = u(gen) < share;
-            r.a.push_back(in ? 1.0f : 0.0f);
-            inClass += in;
-        }
-        const double kind = u(gen);
-        r.slack = kind < 0.3   ? SlackKind::None
-                  : kind < 0.8 ? SlackKind::NonStrict
-                               : SlackKind::Strict;
-        const double target = static_cast<double>(inClass) / years * (0.4 + 1.2 * u(gen));
-        const float p = static_cast<float>(std::lround(std::min(target, 1.0) * 1000)) / 1000.0f;
-        r.rhs = p * static_cast<float>(years);
-        rows.push_back(r);
-    }
-    return rows;
-}
+using testing::RandomRowKind;
+using testing::RandomRows;
 
 void PrintWeights(const float* w, int years) {
     std::string line;
@@ -105,17 +51,10 @@ void LeastSquaresProblem(int i) {
     const int method = methods[i % 4];
     const int years = yearsOf(gen);
     const int count = rowsOf(gen);
-    std::vector<Row> rows = RandomRows(gen, years, count, method >= 4);
-    int strict = 0, nonStrict = 0;
-    for (const Row& r : rows) {
-        strict += r.slack == SlackKind::Strict;
-        nonStrict += r.slack == SlackKind::NonStrict;
-    }
-    WeightEquations t(years, count, strict, nonStrict, 1971, method == 1 || method == 4,
-                      method >= 4);
-    for (const Row& r : rows) {
-        t.AddRow(r.a, r.slack, r.rhs);
-    }
+    const WeightEquations t = testing::MakeWeightTable(
+        years, method == 1 || method == 4, method >= 4,
+        RandomRows(gen, years, count,
+                   method >= 4 ? RandomRowKind::MomentRows : RandomRowKind::Counting));
     fmt::print("LS {} method {} years {} rows {}\n", i, method, years, count);
     try {
         const LeastSquaresResult r = SolveLeastSquares(t);
@@ -139,19 +78,12 @@ void LinearProgram(int i) {
     // otherwise a share of the rows is off the weights that meet the rest.
     const int kind = i % 5;
     const double offShare = kind == 1 ? 0.0 : 0.05 + 0.4 * u(gen);
-    std::vector<double> w0(years);
-    double total = 0;
-    for (double& v : w0) {
-        v = 0.2 + 1.6 * u(gen);
-        total += v;
-    }
-    for (double& v : w0) {
-        v *= years / total;
-    }
-    std::vector<Row> rows = RandomRows(gen, years, count, moments);
+    const std::vector<double> w0 = testing::RandomPositiveWeights(gen, years);
+    std::vector<testing::TestRow> rows = RandomRows(
+        gen, years, count, moments ? RandomRowKind::MomentRows : RandomRowKind::Counting);
     LpEquations t(years, moments, 1900, count);
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        Row& row = rows[k];
+        testing::TestRow& row = rows[k];
         const bool equality = u(gen) < (moments ? 0.6 : 0.3) || (kind == 0 && k == 0);
         double at = 0;
         for (int j = 0; j < years; ++j) {

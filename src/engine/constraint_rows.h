@@ -39,7 +39,7 @@ bool AddQuantileRow(LpEquations& table, const PeriodSample& sample, const RowSta
 // The groups in row order: by ascending largest definition-file line among
 // their members (the group whose lowest-priority member ranks highest first).
 struct OrderedGroups {
-    std::vector<int> Sizes;   // in row order; FitGroups negates failed ones
+    std::vector<int> Sizes;   // in row order; FitGroups (group_fits.h) negates failed ones
     std::vector<int> Kinds;   // distribution code of each group's first member
     std::vector<int> Members; // slots in row order
 };
@@ -47,11 +47,6 @@ struct OrderedGroups {
 // EInternalError when the group tables do not add up.
 OrderedGroups OrderGroups(const GroupTable& groups, std::span<const int> lineOfSlot,
                           std::span<const int> codeOfSlot);
-
-// Turns each group's provisional rows (consecutive, the first group from row 2)
-// into moment rows of its fitted distribution. A group that cannot be fitted
-// keeps its rows and gets its size negated; true when every group was fitted.
-bool FitGroups(EquationRows& table, std::vector<int>& sizes, std::span<const int> kinds);
 
 // The members of the failed groups, group after group in row order.
 std::vector<int> FailedMembers(std::span<const int> sizes, std::span<const int> members);

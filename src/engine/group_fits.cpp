@@ -1,4 +1,6 @@
 // Moment rows of the distribution groups.
+#include "engine/group_fits.h"
+
 #include "engine/constraint_rows.h"
 #include "engine/distributions.h"
 #include "foundation/errors.h"

@@ -3,8 +3,10 @@
 #include "engine/constraint_rows.h"
 #include "engine/engine_files.h"
 #include "engine/equations.h"
+#include "engine/group_fits.h"
 #include "engine/least_squares.h"
 #include "engine/lp_solver.h"
+#include "engine/weights_file.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 

@@ -1,4 +1,6 @@
 // VEZOZUVA.$$$: one weight per selected historical year.
+#include "engine/weights_file.h"
+
 #include "constraints/statement_texts.h"
 #include "engine/engine_files.h"
 #include "foundation/errors.h"

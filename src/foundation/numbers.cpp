@@ -1,7 +1,6 @@
 #include "foundation/numbers.h"
 
 #include <charconv>
-#include <cmath>
 #include <system_error>
 
 namespace tessaret {
@@ -45,24 +44,6 @@ std::string RealW(long double value, int width, int decimals) {
     const int w = width < 0 ? 0 : width;
     const int d = decimals < 0 ? 0 : decimals;
     return fmt::format("{:>{}}", LongDoubleText(value, std::chars_format::fixed, d), w);
-}
-
-std::string RealSci(long double value, int width, int significantDigits) {
-    // Mantissa with one digit before the point, exponent with sign and four digits.
-    const int decimals = significantDigits > 1 ? significantDigits - 1 : 0;
-    std::string s = LongDoubleText(value, std::chars_format::scientific, decimals);
-    const auto e = s.find('e');
-    if (e != std::string::npos) {
-        const std::string mant = s.substr(0, e);
-        const char sign = s[e + 1] == '-' ? '-' : '+';
-        int exponent = 0;
-        ParseInteger(std::string_view(s).substr(e + 2), exponent);
-        s = fmt::format("{}E{}{:04d}", mant, sign, exponent);
-    }
-    if (!std::signbit(value)) {
-        s = " " + s;
-    }
-    return fmt::format("{:>{}}", s, width < 0 ? 0 : width);
 }
 
 } // namespace tessaret

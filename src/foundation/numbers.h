@@ -140,9 +140,4 @@ std::string IntW(long long value, int width);
 // exactly `decimals` decimals; a wider number takes more room.
 std::string RealW(long double value, int width, int decimals);
 
-// A real written with width only (no decimals given): scientific notation as
-// the classic runtime writes it, e.g. " 1.2345678900E+0001" for width 19 and
-// extended precision. Used only where a file layout asks for it.
-std::string RealSci(long double value, int width, int significantDigits);
-
 } // namespace tessaret

@@ -230,31 +230,38 @@ TEST(StatementLines, MalformedLinesRaise) {
     EXPECT_EQ(message(std::string(good).erase(66, 1)), "String format corrupt (1)!");
     EXPECT_EQ(message(good.substr(0, 60)), "String format corrupt (1)!");
     EXPECT_EQ(message(""), "String incompatable with internal number of digits!");
-    std::string fourDigits = good;
-    fourDigits.replace(11, 5, "0.0000");
-    EXPECT_EQ(message(fourDigits), "String incompatable with internal number of digits!");
-    std::string noBlank = good;
-    noBlank.replace(11, 12, "0.000<<T0101");
-    EXPECT_EQ(message(noBlank), "String incompatable with internal number of digits!");
+    const auto replaced = [&](std::size_t at, std::size_t length, const char* text) {
+        return std::string(good).replace(at, length, text);
+    };
+    // Four decimals; no blank before the relation.
+    EXPECT_EQ(message(replaced(11, 5, "0.0000")),
+              "String incompatable with internal number of digits!");
+    EXPECT_EQ(message(replaced(11, 12, "0.000<<T0101")),
+              "String incompatable with internal number of digits!");
 
-    std::string year = good;
-    year.replace(24, 4, "1871");
-    EXPECT_THROW(ParseStatementLine(year), ERangeError);
-    std::string refEnd = good;
-    refEnd.replace(60, 4, "2128");
-    EXPECT_THROW(ParseStatementLine(refEnd), ERangeError);
-    std::string badYear = good;
-    badYear.replace(24, 4, "20x5");
-    EXPECT_THROW(ParseStatementLine(badYear), ESgnfDgtsErr);
-    std::string badProb = good;
-    badProb.replace(48, 5, "0.3.0");
-    EXPECT_THROW(ParseStatementLine(badProb), ESgnfDgtsErr);
-    std::string badPosition = good;
-    badPosition.replace(70, 2, "x1");
-    EXPECT_THROW(ParseStatementLine(badPosition), ESgnfDgtsErr);
-    std::string badMonth = good;
-    badMonth.replace(22, 2, "-1");
-    EXPECT_THROW(ParseStatementLine(badMonth), ERangeError);
+    // Numbers out of range raise a range error, fields that are no numbers a
+    // format error.
+    struct Case {
+        std::size_t at;
+        std::size_t length;
+        const char* text;
+        bool outOfRange;
+    } cases[] = {
+        {24, 4, "1871", true},   // year
+        {60, 4, "2128", true},   // end of the reference period
+        {24, 4, "20x5", false},  // year
+        {48, 5, "0.3.0", false}, // probability
+        {70, 2, "x1", false},    // position
+        {22, 2, "-1", true},     // month
+    };
+    for (const Case& c : cases) {
+        const std::string line = replaced(c.at, c.length, c.text);
+        if (c.outOfRange) {
+            EXPECT_THROW(ParseStatementLine(line), ERangeError) << line;
+        } else {
+            EXPECT_THROW(ParseStatementLine(line), ESgnfDgtsErr) << line;
+        }
+    }
 }
 
 } // namespace

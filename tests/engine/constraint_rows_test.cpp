@@ -1,5 +1,6 @@
 #include "engine/constraint_rows.h"
 #include "engine/distributions.h"
+#include "engine/group_fits.h"
 #include "foundation/errors.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "engine/least_squares.h"
-#include "weight_tables.h"
+#include "support/weight_tables.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -4,7 +4,7 @@
 #include "engine/least_squares.h"
 #include "engine/lp_solver.h"
 #include "glpk_check.h"
-#include "weight_tables.h"
+#include "support/random_problems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,81 +16,12 @@ namespace tessaret {
 namespace {
 
 using testing::LinearProblem;
+using testing::RandomRowKind;
+using testing::RandomRows;
 using testing::RowSense;
 using testing::SolveWithGlpk;
 
 using RandomRow = testing::TestRow;
-
-// Counting rows over random classes, with probabilities near, above and below the
-// class frequency; or, for the parametric methods, groups of moment rows (mean,
-// variance, third moment) of a random sample with shifted targets.
-std::vector<RandomRow> RandomRows(std::mt19937& gen, int years, int count, bool moments,
-                                  bool strict = true) {
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<RandomRow> rows;
-    if (moments) {
-        std::normal_distribution<double> value(10.0, 3.0);
-        while (static_cast<int>(rows.size()) < count) {
-            std::vector<double> x(years);
-            for (double& v : x) {
-                v = value(gen);
-            }
-            double mean = 0;
-            for (double v : x) {
-                mean += v / years;
-            }
-            const int size =
-                std::min(1 + static_cast<int>(u(gen) * 3), count - static_cast<int>(rows.size()));
-            const double m1 = mean + (u(gen) - 0.5) * 2.0;
-            RandomRow r1;
-            for (double v : x) {
-                r1.a.push_back(static_cast<float>(v / years));
-            }
-            r1.rhs = static_cast<float>(m1);
-            rows.push_back(r1);
-            if (size >= 2) {
-                RandomRow r2;
-                double var = 0;
-                for (double v : x) {
-                    r2.a.push_back(static_cast<float>((v - m1) * (v - m1) / (years - 1)));
-                    var += (v - m1) * (v - m1) / (years - 1);
-                }
-                r2.rhs = static_cast<float>(var * (0.6 + 0.8 * u(gen)));
-                rows.push_back(r2);
-            }
-            if (size >= 3) {
-                RandomRow r3;
-                const double f = static_cast<double>(years) / ((years - 1.0) * (years - 2.0));
-                for (double v : x) {
-                    r3.a.push_back(static_cast<float>((v - m1) * (v - m1) * (v - m1) * f));
-                }
-                r3.rhs = static_cast<float>((u(gen) - 0.5) * 20.0);
-                rows.push_back(r3);
-            }
-        }
-        return rows;
-    }
-    for (int k = 0; k < count; ++k) {
-        RandomRow r;
-        const double share = 0.1 + 0.5 * u(gen);
-        int inClass = 0;
-        for (int j = 0; j < years; ++j) {
-            const bool in = u(gen) < share;
-            r.a.push_back(in ? 1.0f : 0.0f);
-            inClass += in;
-        }
-        const double kind = u(gen);
-        r.slack = kind < 0.3   ? SlackKind::None
-                  : kind < 0.8 ? SlackKind::NonStrict
-                               : (strict ? SlackKind::Strict : SlackKind::NonStrict);
-        // A probability in thousandths, as the statements carry it.
-        const double target = static_cast<double>(inClass) / years * (0.4 + 1.2 * u(gen));
-        const float p = static_cast<float>(std::lround(std::min(target, 1.0) * 1000)) / 1000.0f;
-        r.rhs = p * static_cast<float>(years);
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 WeightEquations LeastSquaresTable(int years, int method, const std::vector<RandomRow>& rows) {
     return testing::MakeWeightTable(years, method == 1 || method == 4, method >= 4, rows);
@@ -229,7 +160,10 @@ TEST_P(RandomLeastSquares, OptimalOnKeptRowsAndStableDecisions) {
     // Half of the "weights >= 0" counting problems have no strict relation, so that
     // every drop in them is a plain infeasibility that GLPK can confirm.
     const bool strict = c.method != 2 || (c.seed / 4) % 2 == 1;
-    const std::vector<RandomRow> rows = RandomRows(gen, c.years, c.rows, moments, strict);
+    const std::vector<RandomRow> rows = RandomRows(gen, c.years, c.rows,
+                                                   moments  ? RandomRowKind::MomentGroups
+                                                   : strict ? RandomRowKind::Counting
+                                                            : RandomRowKind::CountingNonStrict);
     const WeightEquations t = LeastSquaresTable(c.years, c.method, rows);
     const LeastSquaresResult r = SolveLeastSquares(t);
     const std::string label = "J " + std::to_string(c.years) + " method " +
@@ -311,16 +245,9 @@ TEST_P(RandomLp, OptimumAgreesWithGlpkAndAverageIsFeasible) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const bool moments = c.seed % 4 == 3;
     // Rows met by a positive weight vector, so no row needs to be dropped.
-    std::vector<double> w0(c.years);
-    double total = 0;
-    for (double& v : w0) {
-        v = 0.2 + 1.6 * u(gen);
-        total += v;
-    }
-    for (double& v : w0) {
-        v *= c.years / total;
-    }
-    std::vector<RandomRow> rows = RandomRows(gen, c.years, c.rows, moments);
+    const std::vector<double> w0 = testing::RandomPositiveWeights(gen, c.years);
+    std::vector<RandomRow> rows = RandomRows(
+        gen, c.years, c.rows, moments ? RandomRowKind::MomentGroups : RandomRowKind::Counting);
     LpEquations t(c.years, moments, 1900, c.rows);
     LinearProblem p;
     p.n = c.years;

@@ -1,4 +1,4 @@
-#include "engine/engine_files.h"
+#include "engine/weights_file.h"
 #include "foundation/errors.h"
 #include "testing_lines.h"
 

@@ -1,3 +1,5 @@
+#include "modules/weights/weights_study.h"
+
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
@@ -5,13 +7,9 @@
 #include "foundation/files.h"
 #include "foundation/study_areas.h"
 #include "foundation/study_lock.h"
-#include "modules/weights/calculate_weights.h"
 
 #include <algorithm>
 
-// The saved state of the weights module and the texts of its messages; kept
-// apart from the run so that readers of a study need not link the definition
-// file writer.
 namespace tessaret {
 
 namespace {

@@ -12,6 +12,17 @@ using testing::ScriptedMessageBox;
 
 const ReferenceSettings kSettings{};
 
+// Statement codes as the slots hold them: 1..5 temperature "<", "<=", "=",
+// ">=", ">" in use, 6..10 the same out of use, 11..20 likewise precipitation.
+constexpr std::uint8_t kTemperatureLessEqual = 2;
+constexpr std::uint8_t kTemperatureGreater = 5;
+constexpr std::uint8_t kTemperatureLessEqualUnused = 7;
+constexpr std::uint8_t kTemperatureGreaterUnused = 10;
+constexpr std::uint8_t kPrecipitationLessEqual = 12;
+constexpr std::uint8_t kPrecipitationEqual = 13;
+constexpr std::uint8_t kPrecipitationGreater = 15;
+constexpr std::uint8_t kPrecipitationLessEqualUnused = 17;
+
 KindSlots Old6To10() {
     return BuildOld6To10Defaults(1, 7, 1996, 1961, 1990, 333, 667, {100, 300, 700, 900});
 }
@@ -37,11 +48,13 @@ TEST(EventDialogModel, OneCategoryPerVariableAndMasterDecidesUse) {
     EXPECT_TRUE(m.Boxes().Temperature[3]);
     m.Ok();
     for (int i = 4; i <= 8; ++i) {
-        EXPECT_EQ(slots[static_cast<std::size_t>(i)].Code, i == 7 ? 5 : 2) << i;
+        EXPECT_EQ(slots[static_cast<std::size_t>(i)].Code,
+                  i == 7 ? kTemperatureGreater : kTemperatureLessEqual)
+            << i;
     }
     // No precipitation category: all "<=" in use.
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(slots[static_cast<std::size_t>(i)].Code, 12) << i;
+        EXPECT_EQ(slots[static_cast<std::size_t>(i)].Code, kPrecipitationLessEqual) << i;
     }
 
     // Master unchecked: the choice stays, nothing in use; reopening shows it.
@@ -52,9 +65,9 @@ TEST(EventDialogModel, OneCategoryPerVariableAndMasterDecidesUse) {
     EXPECT_TRUE(again.Boxes().Temperature[3]);
     again.ClickMaster(1, false);
     again.Ok();
-    EXPECT_EQ(slots[7].Code, 10);
-    EXPECT_EQ(slots[4].Code, 7);
-    EXPECT_EQ(slots[1].Code, 17);
+    EXPECT_EQ(slots[7].Code, kTemperatureGreaterUnused);
+    EXPECT_EQ(slots[4].Code, kTemperatureLessEqualUnused);
+    EXPECT_EQ(slots[1].Code, kPrecipitationLessEqualUnused);
     TEventDialogModel third(EventDialog::Old6To10Day, slots, {1, 7, 1996}, kSettings, equations,
                             messages);
     third.Open();
@@ -74,11 +87,11 @@ TEST(EventDialogModel, NoPrecipitationDisablesCategories) {
     m.ClickNoPrecipitation(true);
     EXPECT_FALSE(m.PrecipitationEnabled());
     m.Ok();
-    EXPECT_EQ(slots[1].Code, 13);
+    EXPECT_EQ(slots[1].Code, kPrecipitationEqual);
     EXPECT_EQ(slots[1].UpperQuantProb, 0);
     EXPECT_EQ(slots[1].Probability, Scale());
-    EXPECT_EQ(slots[2].Code, 17);
-    EXPECT_EQ(slots[3].Code, 17);
+    EXPECT_EQ(slots[2].Code, kPrecipitationLessEqualUnused);
+    EXPECT_EQ(slots[3].Code, kPrecipitationLessEqualUnused);
     EXPECT_EQ(m.Captions().NoPrecipitation, "no precipitation");
     m.ToggleDisplay();
     EXPECT_TRUE(equations);
@@ -102,7 +115,7 @@ TEST(EventDialogModel, Ec3SeasonsSwitchAsAWholeAndCancelRestores) {
         const bool season2 = i >= 7 && i <= 12;
         EXPECT_EQ(InUse(slots[static_cast<std::size_t>(i)].Code), season2) << i;
     }
-    EXPECT_EQ(slots[12].Code, 15);
+    EXPECT_EQ(slots[12].Code, kPrecipitationGreater);
     m.Cancel();
     EXPECT_EQ(slots, loaded);
 }
@@ -134,7 +147,7 @@ TEST(EventDialogModel, Ec3ReferenceQuestions) {
 
 TEST(EventDialogModel, Ec1QuantileQuestionResetsAll) {
     KindSlots slots = BuildEc1Defaults(16, 1, 2000, 1963, 1993, 300, 700);
-    slots[1].Code = 2;
+    slots[1].Code = kTemperatureLessEqual;
     bool equations = true;
     ScriptedMessageBox messages;
     messages.answers = {Result::Yes};

@@ -1,5 +1,6 @@
 #pragma once
-// Least-squares tables filled directly from rows, for the solver tests.
+// Least-squares tables filled directly from rows, for the solver tests and the
+// solver dump of the bench.
 #include "engine/equations.h"
 
 #include <vector>
