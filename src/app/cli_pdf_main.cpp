@@ -1,4 +1,5 @@
-// tessaret-cli-pdf STUDY_DIR FILE: the results view's PDF report of a study,
+// tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...: the
+// results view's PDF report of a study,
 // drawn on the offscreen platform. tessaret-cli runs it for "report --pdf", so
 // that its other commands start without loading the Qt libraries.
 #include "cli/commands.h"
@@ -8,14 +9,29 @@
 #include <QApplication>
 #include <exception>
 #include <fmt/format.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fmt::print(stderr, "usage: tessaret-cli-pdf STUDY_DIR FILE\n");
+    if (argc < 3) {
+        fmt::print(stderr, "usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... "
+                           "[--quantile=Q]...\n");
         return tessaret::cli::kExitUsage;
     }
+    std::vector<std::string> periods;
+    std::vector<std::string> quantiles;
+    for (int i = 3; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.rfind("--period=", 0) == 0) {
+            periods.emplace_back(a.substr(9));
+        } else if (a.rfind("--quantile=", 0) == 0) {
+            quantiles.emplace_back(a.substr(11));
+        }
+    }
     try {
-        const tessaret::StudyResults results = tessaret::ReadStudyResults(argv[1]);
+        const tessaret::StudyResults results =
+            tessaret::ReadStudyResults(argv[1], tessaret::ReportResultsOptions(periods, quantiles));
         // The command line never shows a window.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int qtArgc = 1;

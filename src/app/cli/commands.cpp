@@ -43,6 +43,7 @@ void RegisterCommands(CLI::App& app) {
     RegisterClimateCommands(app);
     RegisterEngineCommands(app);
     RegisterReportCommand(app);
+    RegisterApplyCommand(app);
 }
 
 } // namespace tessaret::cli

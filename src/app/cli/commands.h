@@ -32,6 +32,8 @@ void RegisterEngineCommands(CLI::App& app);
 
 // report (report_command.cpp)
 void RegisterReportCommand(CLI::App& app);
+// apply (apply_command.cpp)
+void RegisterApplyCommand(CLI::App& app);
 
 // Text from a study (area names, file contents, messages that quote them) as
 // it may be sent to a terminal: control characters and bytes that are not

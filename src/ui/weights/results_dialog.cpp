@@ -95,7 +95,7 @@ TResultsDlg::TResultsDlg(StudyResults results, QWidget* parent)
                                    Number(c.Climatological),
                                    Number(c.Achieved),
                                    Number(c.Difference(), true),
-                                   c.Used ? "yes" : "no"};
+                                   c.Met ? "yes" : "no"};
         for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col != 1 && col != 3 && col != 4) {
