@@ -82,6 +82,26 @@ int YearCell(const std::string& cell, const std::string& file, std::size_t line)
     return year;
 }
 
+// The header decides the separator: a comma outside quotes, else a
+// semicolon, else a tab.
+char Separator(std::string_view header) {
+    std::string outside;
+    bool quoted = false;
+    for (char c : header) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            outside += c;
+        }
+    }
+    for (const char c : {',', ';', '\t'}) {
+        if (outside.find(c) != std::string::npos) {
+            return c;
+        }
+    }
+    return ',';
+}
+
 struct Line {
     std::size_t Number = 0;
     std::vector<std::string> Fields;
@@ -101,11 +121,7 @@ Traces ParseTraces(std::string_view text, const std::string& file, bool wide) {
             continue;
         }
         if (lines.empty()) {
-            // The header decides the separator: a comma, else a semicolon, else a tab.
-            separator = raw[i].find(',') != std::string::npos    ? ','
-                        : raw[i].find(';') != std::string::npos  ? ';'
-                        : raw[i].find('\t') != std::string::npos ? '\t'
-                                                                 : ',';
+            separator = Separator(raw[i]);
         }
         lines.push_back({i + 1, Fields(raw[i], separator, file, i + 1)});
     }
