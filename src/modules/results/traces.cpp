@@ -202,6 +202,25 @@ Traces ReadTraces(const fs::path& file, bool wide) {
     return ParseTraces(*text, file.string(), wide);
 }
 
+Traces ReadTracesEitherLayout(const fs::path& file) {
+    const std::optional<std::string> text = ReadWholeFile(file);
+    if (!text) {
+        throw EFileError("Cannot read the traces file " + file.string(), FileFault::Missing);
+    }
+    bool year = false;
+    for (const std::string& line : SplitLines(*text)) {
+        if (Trim(line).empty()) {
+            continue;
+        }
+        for (const std::string& field : Fields(line, Separator(line), file.string(), 1)) {
+            year = year || EqualsIgnoreCase(field, "year") ||
+                   EqualsIgnoreCase(field, "\xEF\xBB\xBFyear");
+        }
+        break;
+    }
+    return ParseTraces(*text, file.string(), !year);
+}
+
 ApplyResult ApplyWeights(const StudyResults& results, const Traces& traces,
                          const ApplyOptions& options) {
     ApplyResult a;

@@ -41,6 +41,8 @@ struct Traces {
 Traces ParseTraces(std::string_view text, const std::string& file, bool wide);
 // EFileError Missing when the file cannot be read, Malformed for bad content.
 Traces ReadTraces(const std::filesystem::path& file, bool wide);
+// The layout from the header: long when it has a "year" column, else wide.
+Traces ReadTracesEitherLayout(const std::filesystem::path& file);
 
 struct ApplyOptions {
     std::vector<std::string> Columns; // empty: every column

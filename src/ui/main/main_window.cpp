@@ -1,6 +1,7 @@
 #include "ui/main/main_window.h"
 
 #include "climate/study_summary.h"
+#include "engine/engine_files.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "modules/common/example_setup.h"
@@ -9,6 +10,7 @@
 #include "ui/outlooks/outlooks_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
 #include "ui/weights/mixed_outlooks_dlg.h"
+#include "ui/weights/results_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +124,11 @@ void TMainWindow::BuildMenus() {
     SimulationsItem =
         modules->addAction("&Simulations", this, Guarded(&TMainWindow::SimulationsClick));
     WeightsItem = modules->addAction("&Weights", this, Guarded(&TMainWindow::WeightsClick));
+    // The results view of the study's last run; only a study with weights has one.
+    modules->addSeparator();
+    ResultsItem = modules->addAction("&Results...", this, Guarded(&TMainWindow::ResultsClick));
+    ResultsItem->setObjectName("ResultsItem");
+    connect(modules, &QMenu::aboutToShow, this, [this] { RefreshResultsItem(); });
     QMenu* help = menuBar()->addMenu("&Help");
     InstructionsItem =
         help->addAction("&Instructions...", this, Guarded(&TMainWindow::InstructionsClick));
@@ -197,6 +204,7 @@ void TMainWindow::Refresh() {
     instructionIsError_ = !summaryReadable_;
     instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
     RefreshPane();
+    RefreshResultsItem();
     setWindowTitle(QStr(std::string(kMainTitle) + " - [" + ShownDirectory(dir) + "]"));
 }
 
@@ -259,6 +267,17 @@ void TMainWindow::SimulationsClick() {
 
 void TMainWindow::WeightsClick() {
     RunWeightsModule(owner_, paths_.configDir);
+    RefreshResultsItem();
+}
+
+void TMainWindow::ResultsClick() {
+    if (StudyFileExists(CurrentDirectory(), kWeightsFileName)) {
+        ShowResultsDialog(this, CurrentDirectory());
+    }
+}
+
+void TMainWindow::RefreshResultsItem() {
+    ResultsItem->setEnabled(StudyFileExists(CurrentDirectory(), kWeightsFileName));
 }
 
 void TMainWindow::InstructionsClick() {
