@@ -7,6 +7,7 @@
 #include "engine/event_indicators.h"
 #include "engine/run_equations.h"
 #include "engine/samples.h"
+#include "foundation/files.h"
 
 #include <algorithm>
 
@@ -36,16 +37,29 @@ SampleVariable VariableOfStatement(int code) {
 // the climate headers, the usable years, the samples, one row per statement,
 // the solver and the result files.
 ComputeResult ComputeWeights(const std::filesystem::path& dir, const ComputeOptions& options) {
+    FileGeneration files(dir);
+    const ComputeResult result = ComputeWeights(dir, options, files);
+    files.Commit();
+    return result;
+}
+
+ComputeResult ComputeWeights(const std::filesystem::path& dir, const ComputeOptions& options,
+                             FileGeneration& files, const std::string* definition,
+                             DefinitionFile* readOut) {
     const bool samplesWanted = options.samplesWanted;
     const int maxOptima = std::max(options.maxOptima, 1);
     const int maxSolutions = std::max(options.maxSolutions, 1);
     ComputeResult result;
-    const std::optional<DefinitionFile> read = ReadDefinitionFile(dir);
+    const std::optional<DefinitionFile> read = ReadDefinitionFile(dir, definition);
     if (!read) {
         result.code = WeightsRunCode::SettingsUnreadable;
         return result;
     }
     const DefinitionFile& f = *read;
+    if (readOut != nullptr) {
+        *readOut = f;
+    }
+    result.method = f.Method;
     const int areaCount = static_cast<int>(f.Areas.size());
     if (areaCount > MaxRunAreas) {
         result.code = WeightsRunCode::TooManyAreas;
@@ -121,6 +135,7 @@ ComputeResult ComputeWeights(const std::filesystem::path& dir, const ComputeOpti
         periods.push_back({f.EventAreas[static_cast<std::size_t>(e)], p.Start, p.End});
     }
     const UsableYearList usable = FindUsableYears(f.Window, periods, ranges);
+    result.usableYears = usable.Count();
 
     SampleTable samples;
     std::vector<int> sampleOfSlot(kDefinitionSlots + 1, 0);
@@ -138,7 +153,7 @@ ComputeResult ComputeWeights(const std::filesystem::path& dir, const ComputeOpti
     }
     ReadPeriodMeans(samples, usable, areaCount, StudyClimateOpener(dir, f.Areas));
     if (samplesWanted) {
-        WriteSamplesFile(dir, samples, f.Areas);
+        files.Put(kSamplesFileName, SamplesFileText(samples, f.Areas));
     }
 
     RunRowsInput rows;
@@ -178,13 +193,15 @@ ComputeResult ComputeWeights(const std::filesystem::path& dir, const ComputeOpti
         result.code = WeightsRunCode::EquationsNotSetUp;
         return result;
     }
-    const RunSolution solution = equations.Solve(dir, f.Window, objective, maxOptima, maxSolutions);
+    RunSolution solution = equations.Solve(files, f.Window, objective, maxOptima, maxSolutions);
     result.code = solution.Code == CodeNumber(WeightsRunCode::OptimaAveraged)
                       ? WeightsRunCode::OptimaAveraged
                       : WeightsRunCode::Computed;
     result.solutionsSearched = solution.SolutionsSearched;
     result.optimaAveraged = solution.OptimaAveraged;
     result.usedCount = solution.UsedCount;
+    result.lineUsed = std::move(solution.LineUsed);
+    result.lineMet = std::move(solution.LineMet);
     return result;
 }
 

@@ -22,9 +22,13 @@
 // VEZOZUVA.$$$ is then not written.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tessaret {
+
+class FileGeneration;
+struct DefinitionFile;
 
 // The result code of a run.
 enum class WeightsRunCode : std::uint8_t {
@@ -62,11 +66,26 @@ struct ComputeResult {
     int usedCount = 0;                  // constraints in the final solution
     int definedCount = 0;               // constraints in the definition file
     std::vector<int>
-        failedMembers; // code 8 only: slots of the failed groups' members, in row order
+        failedMembers;   // code 8 only: slots of the failed groups' members, in row order
+    int method = 0;      // 1..6 of the definition file; 0 when it was not read
+    int usableYears = 0; // when the rows were built
+    // Codes 0 and 7: per definition-file line, kept in the final problem and
+    // met by the weights.
+    std::vector<bool> lineUsed;
+    std::vector<bool> lineMet;
 };
 
 // Limits below 1 would make the linear-programming search examine nothing,
-// so they are raised to 1.
+// so they are raised to 1. The files are written as they are made.
 ComputeResult ComputeWeights(const std::filesystem::path& studyDir, const ComputeOptions& options);
+
+// The same run, leaving the files it makes in `files` (Samples.$$$,
+// EQUATION.$$$, VEZOZUVA.$$$ in that order) for the caller to replace
+// together. `definition`, when given, is the text of the definition file to
+// run instead of the study's CLIMOTLK.$$$; `read`, when given, gets the
+// definition as read.
+ComputeResult ComputeWeights(const std::filesystem::path& studyDir, const ComputeOptions& options,
+                             FileGeneration& files, const std::string* definition = nullptr,
+                             DefinitionFile* read = nullptr);
 
 } // namespace tessaret

@@ -252,17 +252,18 @@ int ReadCount(TextReader& reader, int low, int high, const char* what) {
 
 } // namespace
 
-std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& dir) {
+std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& dir,
+                                                 const std::string* text) {
     DefinitionFile f;
     if (!ReadSimulateFile(dir, f.Settings)) {
         return std::nullopt;
     }
     const std::filesystem::path path = StudyFile(dir, "CLIMOTLK.$$$");
-    const auto content = ReadWholeFile(path);
+    const auto content = text != nullptr ? std::optional<std::string>(*text) : ReadWholeFile(path);
     if (!content) {
         return std::nullopt;
     }
-    const std::string label = path.filename().string();
+    const std::string label = text != nullptr ? kDefinitionFileName : path.filename().string();
     f.Window.ForecastStart = f.Settings.ForecastStart.DayNumber;
     f.Window.HistStartDay = f.Settings.HistStartDay;
     f.Window.HistStartMonth = f.Settings.HistStartMonth;

@@ -92,6 +92,9 @@ struct DefinitionFile {
 // Reads SIMULATE.$$$ and CLIMOTLK.$$$ of `dir`. nullopt when either cannot be
 // opened or the forecast start has no positive year. A malformed line raises
 // the statement-line errors or EFileError naming the file and line.
-std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& dir);
+// With `text`, the definition is that text instead of the study's file
+// (errors then name ClimOtlk.$$$).
+std::optional<DefinitionFile> ReadDefinitionFile(const std::filesystem::path& dir,
+                                                 const std::string* text = nullptr);
 
 } // namespace tessaret

@@ -4,7 +4,9 @@
 
 namespace tessaret {
 
-void WriteRunDefinition(const std::filesystem::path& dir, const RunDefinition& run) {
+namespace {
+
+DefinitionInput InputOf(const RunDefinition& run) {
     DefinitionInput in;
     in.Areas = run.Areas;
     int rank = 0;
@@ -21,7 +23,18 @@ void WriteRunDefinition(const std::filesystem::path& dir, const RunDefinition& r
     in.Distributions = run.Parametric;
     in.LinearProgramming = run.LinearProgramming;
     in.AllYears = run.AllYears;
-    WriteDefinitionFiles(dir, in);
+    return in;
+}
+
+} // namespace
+
+void WriteRunDefinition(const std::filesystem::path& dir, const RunDefinition& run) {
+    WriteDefinitionFiles(dir, InputOf(run));
+}
+
+RunDefinitionTexts DefinitionTextsOf(const RunDefinition& run) {
+    const DefinitionInput in = InputOf(run);
+    return {DefinitionFileText(in), ReadableDefinitionText(in)};
 }
 
 } // namespace tessaret

@@ -39,4 +39,12 @@ struct RunDefinition {
 // writer raises them).
 void WriteRunDefinition(const std::filesystem::path& dir, const RunDefinition& run);
 
+// The texts of ClimOtlk.$$$ (for the engine) and Cli$Otl$.$$$ (for people),
+// for a run that keeps them in memory until its files are replaced together.
+struct RunDefinitionTexts {
+    std::string Definition;
+    std::string Readable;
+};
+RunDefinitionTexts DefinitionTextsOf(const RunDefinition& run);
+
 } // namespace tessaret

@@ -6,6 +6,7 @@
 #include "engine/least_squares.h"
 #include "engine/lp_solver.h"
 #include "foundation/errors.h"
+#include "foundation/files.h"
 
 #include <optional>
 
@@ -92,7 +93,7 @@ const std::vector<int>& RunEquations::FailedMembers() const {
     return impl_->Failed;
 }
 
-RunSolution RunEquations::Solve(const std::filesystem::path& dir, const SeriesWindow& window,
+RunSolution RunEquations::Solve(FileGeneration& files, const SeriesWindow& window,
                                 std::span<const float> objective, int maxOptima, int maxSolutions) {
     Impl& m = *impl_;
     const int years = m.Usable.Count();
@@ -100,41 +101,47 @@ RunSolution RunEquations::Solve(const std::filesystem::path& dir, const SeriesWi
     RunSolution solution;
     std::vector<float> weights;
     std::vector<std::int16_t> rowState;
+    std::vector<std::int16_t> rowKept;
     WeightsSummary summary;
     if (m.Lp) {
-        WriteEquationFile(dir, *m.Lp, objective);
+        files.Put(kEquationFileName, EquationFileText(*m.Lp, objective));
         const LpResult r = SolveLp(*m.Lp, objective, maxOptima, maxSolutions);
         for (int i = 1; i <= years; ++i) {
             weights.push_back(r.weights[static_cast<std::size_t>(i)]);
         }
         for (int c = 1; c < rows; ++c) {
             rowState.push_back(r.constraintState[static_cast<std::size_t>(c)]);
+            // Rows are dropped from the last one upward: the first usedCount stay.
+            rowKept.push_back(c <= r.usedCount ? 1 : 0);
         }
-        solution = {r.ResultCode(), r.solutionsSearched, r.optimaAveraged, r.usedCount};
+        solution = {r.ResultCode(), r.solutionsSearched, r.optimaAveraged, r.usedCount, {}, {}};
         summary.LinearProgramming = true;
         summary.SolutionsSearched = r.solutionsSearched;
         summary.OptimaAveraged = r.optimaAveraged;
     } else {
-        WriteEquationFile(dir, *m.Weights);
+        files.Put(kEquationFileName, EquationFileText(*m.Weights));
         const LeastSquaresResult r = SolveLeastSquares(*m.Weights);
         for (int i = 1; i <= years; ++i) {
             weights.push_back(r.weights[static_cast<std::size_t>(i)]);
         }
         for (int c = 1; c < rows; ++c) {
             rowState.push_back(r.constraintState[static_cast<std::size_t>(c)]);
+            rowKept.push_back(r.kept[static_cast<std::size_t>(c)]);
         }
-        solution = {0, 0, 0, r.usedCount};
+        solution = {0, 0, 0, r.usedCount, {}, {}};
         summary = LeastSquaresSummary(weights);
     }
 
     const GroupRows groups{m.Groups.Sizes, m.Groups.Members};
-    const std::vector<bool> satisfied =
-        LineSatisfaction(rowState, m.In.SlotOfLine, m.In.Distributions ? &groups : nullptr);
+    const GroupRows* lineGroups = m.In.Distributions ? &groups : nullptr;
+    const std::vector<bool> satisfied = LineSatisfaction(rowState, m.In.SlotOfLine, lineGroups);
+    solution.LineMet = satisfied;
+    solution.LineUsed = LineSatisfaction(rowKept, m.In.SlotOfLine, lineGroups);
     std::vector<ConstraintMark> marks;
     for (std::size_t k = 0; k < m.In.Lines.size(); ++k) {
         marks.push_back({m.In.AreaOfLine[k], m.In.AreaSlotOfLine[k], satisfied[k]});
     }
-    WriteWeightsFile(dir, summary, marks, window, m.Usable, weights);
+    files.Put(kWeightsFileName, WeightsFileText(summary, marks, window, m.Usable, weights));
     return solution;
 }
 

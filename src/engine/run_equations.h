@@ -13,6 +13,8 @@
 
 namespace tessaret {
 
+class FileGeneration;
+
 struct RunRowsInput {
     bool LinearProgramming = false;
     bool Distributions = false;
@@ -32,6 +34,9 @@ struct RunSolution {
     int SolutionsSearched = 0;
     int OptimaAveraged = 0;
     int UsedCount = 0;
+    // Per definition-file line: kept in the final problem, met by the weights.
+    std::vector<bool> LineUsed;
+    std::vector<bool> LineMet;
 };
 
 class RunEquations {
@@ -47,9 +52,9 @@ public:
     // Members of the groups that could not be fitted, in row order.
     const std::vector<int>& FailedMembers() const;
 
-    // Writes EQUATION.$$$, solves, writes VEZOZUVA.$$$. `objective` only for
-    // linear programming. May raise EInternalError.
-    RunSolution Solve(const std::filesystem::path& dir, const SeriesWindow& window,
+    // Puts EQUATION.$$$ into `files`, solves, puts VEZOZUVA.$$$. `objective`
+    // only for linear programming. May raise EInternalError.
+    RunSolution Solve(FileGeneration& files, const SeriesWindow& window,
                       std::span<const float> objective, int maxOptima, int maxSolutions);
 
 private:

@@ -145,13 +145,6 @@ std::vector<std::string> ListMatching(const fs::path& dir, std::string_view patt
 
 namespace {
 
-// A file that has no write permission for anyone, or none for this process,
-// was made read-only by its owner: it is not replaced behind their back (a
-// rename would replace it, since renaming needs only the directory).
-bool IsReadOnly(const fs::path& path, const struct stat& st) {
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
 bool Fail(std::string* problem, std::string reason) {
     if (problem != nullptr) {
         *problem = std::move(reason);
@@ -159,24 +152,35 @@ bool Fail(std::string* problem, std::string reason) {
     return false;
 }
 
-} // namespace
-
-bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* problem) {
+// Writes `content` to a fresh temporary file beside `path` and flushes it,
+// with the old file's owner and mode when it is being replaced. The
+// temporary file's path, or nullopt (and no temporary file) with `problem`
+// set.
+std::optional<fs::path> PrepareReplacement(const fs::path& path, std::string_view content,
+                                           bool othersMayReplace, std::string* problem) {
     const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && IsReadOnly(path, old)) {
-        return Fail(problem, "the file is read-only");
+    if (replacing && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        Fail(problem, "the file is read-only");
+        return std::nullopt;
+    }
+    if (replacing && !othersMayReplace && ::access(path.c_str(), W_OK) != 0) {
+        // Another user's file, or a read-only file system: the system says which.
+        Fail(problem, errno == EACCES ? "the file is read-only" : SystemReason(errno));
+        return std::nullopt;
     }
     const fs::path tmp = dir / TemporaryNameFor(path.filename().string());
     Descriptor out(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (out.Get() < 0) {
-        return Fail(problem, SystemReason(errno));
+        Fail(problem, SystemReason(errno));
+        return std::nullopt;
     }
-    auto discard = [&](int error) {
+    auto discard = [&](int error) -> std::optional<fs::path> {
         std::error_code ec;
         fs::remove(tmp, ec);
-        return Fail(problem, SystemReason(error));
+        Fail(problem, SystemReason(error));
+        return std::nullopt;
     };
     if (replacing) {
         // Owner and group first: changing them may clear mode bits. Only
@@ -191,15 +195,104 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content, std::st
     if (!WriteAll(out.Get(), content) || ::fsync(out.Get()) != 0 || !out.Close()) {
         return discard(errno);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        return discard(errno);
-    }
-    // The rename itself reaches the disk only with the directory.
+    return tmp;
+}
+
+// The renames reach the disk only with the directory.
+void SyncDirectory(const fs::path& dir) {
     Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.Get() >= 0) {
         ::fsync(d.Get());
     }
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* problem) {
+    const std::optional<fs::path> tmp = PrepareReplacement(path, content, false, problem);
+    if (!tmp) {
+        return false;
+    }
+    if (::rename(tmp->c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::error_code ec;
+        fs::remove(*tmp, ec);
+        return Fail(problem, SystemReason(error));
+    }
+    SyncDirectory(path.parent_path().empty() ? fs::path(".") : path.parent_path());
     return true;
+}
+
+FileGeneration::~FileGeneration() {
+    for (const fs::path& tmp : temporaries_) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+    }
+}
+
+void FileGeneration::Put(std::string_view name, std::string content) {
+    for (auto& file : files_) {
+        if (studyNames_ ? EqualsIgnoreCase(file.first, name) : file.first == name) {
+            file.second = std::move(content);
+            return;
+        }
+    }
+    files_.emplace_back(std::string(name), std::move(content));
+}
+
+void FileGeneration::Drop(std::string_view name) {
+    drops_.emplace_back(name);
+}
+
+fs::path FileGeneration::Target(std::string_view name) const {
+    return studyNames_ ? StudyFile(dir_, name) : dir_ / fs::path(name);
+}
+
+void FileGeneration::Commit(std::string_view first) {
+    std::vector<std::pair<fs::path, fs::path>> renames; // temporary, target
+    for (const auto& [name, content] : files_) {
+        const fs::path target = Target(name);
+        std::string problem;
+        // A study file of another user is replaced like any other; a file the
+        // user named is replaced only when the user may write it.
+        const std::optional<fs::path> tmp =
+            PrepareReplacement(target, content, studyNames_, &problem);
+        if (!tmp) {
+            throw EFileError(fmt::format("Cannot write {}: {}", target.string(), problem),
+                             FileFault::Unwritable);
+        }
+        temporaries_.push_back(*tmp);
+        renames.emplace_back(*tmp, target);
+        if (!first.empty() && EqualsIgnoreCase(name, first)) {
+            std::rotate(renames.begin(), renames.end() - 1, renames.end());
+        }
+    }
+    for (const std::string& name : drops_) {
+        const std::optional<fs::path> old =
+            studyNames_ ? FindCaseInsensitive(dir_ / name) : std::optional(dir_ / name);
+        std::error_code ec;
+        if (old && !fs::remove(*old, ec) && ec) {
+            throw EFileError(fmt::format("Cannot delete {}: {}", old->string(), ec.message()),
+                             FileFault::Unwritable);
+        }
+    }
+    for (const auto& [tmp, target] : renames) {
+        if (::rename(tmp.c_str(), target.c_str()) != 0) {
+            throw EFileError(
+                fmt::format("Cannot write {}: {}", target.string(), SystemReason(errno)),
+                FileFault::Unwritable);
+        }
+        std::erase(temporaries_, tmp);
+    }
+    std::vector<fs::path> folders;
+    for (const auto& rename : renames) {
+        const fs::path folder =
+            rename.second.parent_path().empty() ? fs::path(".") : rename.second.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+            SyncDirectory(folder);
+        }
+    }
 }
 
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content) {
@@ -291,7 +384,7 @@ std::string ReadOnlyFile::ReadAt(std::uintmax_t offset, std::size_t count) const
     try {
         bytes.resize(count);
     } catch (const std::bad_alloc&) {
-        throw EFileError(
+        throw EOutOfMemory(
             fmt::format("Cannot read {}: not enough memory for {} bytes", path_.string(), count));
     }
     std::size_t done = 0;

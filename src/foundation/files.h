@@ -32,6 +32,12 @@ private:
     FileFault fault_;
 };
 
+// Memory ran out while reading a file: a fault of the machine, not of the file.
+class EOutOfMemory : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
 // The existing file or directory whose name equals `path`'s last component
 // without regard to case, inside `path`'s directory; nullopt when none exists.
 // An exact match wins over others.
@@ -78,6 +84,53 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content,
                          std::string* problem = nullptr);
 // As above, throwing EFileError naming the file and the reason on failure.
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content);
+
+// Several files replaced as one generation: every file is first written in
+// full to a temporary file in the same directory and flushed; only when all
+// are ready are the files to drop deleted and the new ones renamed over the
+// old ones, in the order they were put. A failure while preparing (a
+// read-only file, a full disk) leaves every old file as it was. A file that
+// has no write permission for anyone was made read-only by its owner and is
+// not replaced; one that only this user may not write (another user's, in a
+// shared folder) is replaced by the rename like any other.
+//
+//   FileGeneration g(dir);
+//   g.Put("EQUATION.$$$", equations); g.Put("VEZOZUVA.$$$", weights);
+//   g.Drop("ClimOtlk.$$$");
+//   g.Commit(); // EFileError naming the file and the reason
+class FileGeneration {
+public:
+    // Names are study file names in `dir` (found without regard to case);
+    // with `studyNames` false, exact paths (relative to `dir`), each replaced
+    // only when this user may write it.
+    explicit FileGeneration(fs::path dir, bool studyNames = true)
+        : dir_(std::move(dir)), studyNames_(studyNames) {}
+    FileGeneration(const FileGeneration&) = delete;
+    FileGeneration& operator=(const FileGeneration&) = delete;
+    ~FileGeneration(); // removes the temporary files of a generation not committed
+
+    // Study file `name` gets `content`; a second Put of the same name (in any
+    // case, for study names) replaces the first content and keeps its place.
+    void Put(std::string_view name, std::string content);
+    // Study file `name` (in any case) is deleted before any new file appears.
+    void Drop(std::string_view name);
+    // The files put so far, in order: name and content.
+    const std::vector<std::pair<std::string, std::string>>& Files() const { return files_; }
+
+    // Prepares every file, then drops and renames. `first`, when given, names
+    // a file put that is renamed before the others instead of in its place.
+    // EFileError (Unwritable) naming the file and the reason on failure.
+    void Commit(std::string_view first = {});
+
+private:
+    fs::path Target(std::string_view name) const;
+
+    fs::path dir_;
+    bool studyNames_ = true;
+    std::vector<std::pair<std::string, std::string>> files_;
+    std::vector<std::string> drops_;
+    std::vector<fs::path> temporaries_;
+};
 
 // The temporary files of WriteFileAtomically are named ".<name>.<8 hex
 // digits>.tmp" next to the file they replace. A process killed while writing

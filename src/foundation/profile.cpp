@@ -6,8 +6,10 @@
 #include <SimpleIni.h>
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessaret {
@@ -142,6 +144,34 @@ std::string WithCrLf(const std::string& data) {
 }
 } // namespace
 
+namespace {
+
+std::mutex problemsMutex;
+std::vector<std::string> reportedFiles; // each bad settings file is told once
+std::vector<std::string> pendingProblems;
+
+} // namespace
+
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path) {
+    try {
+        return ReadWholeFile(path, kSettingsFileLimit);
+    } catch (const EFileError& e) {
+        const std::lock_guard<std::mutex> guard(problemsMutex);
+        if (std::find(reportedFiles.begin(), reportedFiles.end(), path.string()) ==
+            reportedFiles.end()) {
+            reportedFiles.push_back(path.string());
+            pendingProblems.push_back(std::string(e.what()) +
+                                      "; the default settings are used instead.");
+        }
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> TakeSettingsProblems() {
+    const std::lock_guard<std::mutex> guard(problemsMutex);
+    return std::exchange(pendingProblems, {});
+}
+
 std::string TProfile::Text() const {
     if (!Addressable(*this)) {
         return {};
@@ -149,7 +179,11 @@ std::string TProfile::Text() const {
     CSimpleIniA ini;
     Configure(ini);
     const auto path = FindCaseInsensitive(FileName);
-    if (!path || ini.LoadFile(path->c_str()) < 0) {
+    if (!path) {
+        return DefaultText;
+    }
+    const std::optional<std::string> content = ReadSettingsFile(*path);
+    if (!content || ini.LoadData(*content) < 0) {
         return DefaultText;
     }
     const char* v = ini.GetValue(Section.c_str(), Entry.c_str(), nullptr);
@@ -174,7 +208,7 @@ bool TProfile::SetText(const std::string& value) {
     Configure(ini);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        std::optional<std::string> content = ReadWholeFile(path);
+        std::optional<std::string> content = ReadSettingsFile(path);
         if (!content || ini.LoadData(*content) < 0) {
             return false; // an unreadable file is never replaced by a partial one
         }

@@ -4,9 +4,25 @@
 // windows of the program always have. Keys the program never touches keep
 // their text, order, comments and spelling when the file is rewritten.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaret {
+
+// The largest settings file read: far beyond any the windows write.
+inline constexpr std::uintmax_t kSettingsFileLimit = std::uintmax_t{1} << 20;
+
+// A settings file's bytes, read as study files are: only a regular file (a
+// FIFO or a device in its place would hang or flood the reader), at most
+// kSettingsFileLimit bytes. nullopt when absent or refused; a refused file is
+// noted once for TakeSettingsProblems and the caller uses its defaults.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path);
+
+// The problems noted since the last call, one message per refused file
+// (naming it), for the program to show once.
+std::vector<std::string> TakeSettingsProblems();
 
 class TProfile {
 public:

@@ -31,22 +31,67 @@ bool StillTheFileAt(int fd, const std::filesystem::path& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Opens (and creates, for everyone who may write the folder) the lock file;
+// read-only when this user may not write it. -1 with errno when neither works.
+int OpenLockFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        // The creation mask would keep other users from opening it for writing.
+        [[maybe_unused]] const int opened = ::fchmod(fd, 0666);
+        return fd;
+    }
+    const bool existed = errno == EEXIST;
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0 && errno == ENOENT && existed) {
+        errno = EAGAIN; // removed by its holder between the two opens: try again
+    }
+    return fd;
+}
+
 } // namespace
+
+std::string RunInProgressMessage(const std::filesystem::path& dir) {
+    return fmt::format("a run is in progress in {}; try again when it has finished", dir.string());
+}
 
 std::optional<StudyLock> StudyLock::Acquire(const std::filesystem::path& dir,
                                             std::chrono::milliseconds wait) {
+    return Take(dir, wait, true);
+}
+
+std::optional<StudyLock> StudyLock::AcquireShared(const std::filesystem::path& dir,
+                                                  std::chrono::milliseconds wait) {
+    return Take(dir, wait, false);
+}
+
+std::optional<StudyLock> StudyLock::Take(const std::filesystem::path& dir,
+                                         std::chrono::milliseconds wait, bool exclusive) {
     const std::filesystem::path path = dir / kStudyLockFileName;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int fd = OpenLockFile(path);
         if (fd < 0) {
+            const int error = errno;
+            if (error == EAGAIN) {
+                continue;
+            }
+            if (!exclusive && (error == EACCES || error == EROFS || error == ENOENT)) {
+                // No lock file can be made here, so no run can write here.
+                return StudyLock(-1, path, false);
+            }
             throw EFileError(
-                fmt::format("Cannot create {}: {}", path.string(), SystemReason(errno)),
+                fmt::format("Cannot create {}: {}", path.string(), SystemReason(error)),
                 FileFault::Unwritable);
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
             if (StillTheFileAt(fd, path)) {
-                StudyLock lock(fd, path);
+                StudyLock lock(fd, path, exclusive);
+                if (!exclusive) {
+                    return lock;
+                }
                 // The lock file's time says when this run began.
                 ::futimens(fd, nullptr);
                 std::error_code ec;
@@ -73,11 +118,15 @@ std::optional<StudyLock> StudyLock::Acquire(const std::filesystem::path& dir,
 }
 
 StudyLock::StudyLock(StudyLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)),
+      exclusive_(other.exclusive_) {}
 
 StudyLock::~StudyLock() {
     if (fd_ >= 0) {
-        ::unlink(path_.c_str());
+        // A reader leaves the file: another reader may hold it too.
+        if (exclusive_) {
+            ::unlink(path_.c_str());
+        }
         ::close(fd_);
     }
 }

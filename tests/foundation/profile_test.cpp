@@ -1,6 +1,8 @@
 #include "foundation/profile.h"
+#include "support/file_faults.h"
 #include "support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tessaret {
@@ -29,6 +31,38 @@ TEST(Profile, MissingFileGivesDefaults) {
     EXPECT_EQ(p.Text(), "");
     EXPECT_FALSE(p.SetText("x"));
     EXPECT_FALSE(std::filesystem::exists(dir / "ROZUZIZA.INI"));
+}
+
+// What is not a settings file in a settings file's place: a FIFO would hang
+// the reader, /dev/zero never ends, a huge file would be read whole. Each
+// gives the defaults, a write changes nothing, and each is told once.
+TEST(Profile, SettingsFilesThatAreNoneGiveDefaultsAndOneMessage) {
+    const testing::Deadline deadline(30);
+    TakeSettingsProblems();
+    const struct {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+    } cases[] = {
+        {"FIFO", [](const std::filesystem::path& p) { testing::MakeFifo(p); }},
+        {"device", [](const std::filesystem::path& p) { testing::LinkToDevZero(p); }},
+        {"huge",
+         [](const std::filesystem::path& p) {
+             { std::ofstream(p.string()) << "[main]\nSmallSignBoolean=false\n"; }
+             std::filesystem::resize_file(p, kSettingsFileLimit + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.make(dir / "ROZUZIZA.INI");
+        auto p = At(dir, "main", "SmallSignBoolean", "true");
+        EXPECT_EQ(p.Text(), "true") << c.what;
+        EXPECT_EQ(p.Text(), "true") << c.what;
+        EXPECT_FALSE(p.SetText("false")) << c.what;
+        const std::vector<std::string> problems = TakeSettingsProblems();
+        ASSERT_EQ(problems.size(), 1u) << c.what;
+        EXPECT_NE(problems[0].find("ROZUZIZA.INI"), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("the default settings are used"), std::string::npos);
+    }
 }
 
 TEST(Profile, ReadingRules) {

@@ -37,12 +37,14 @@ public:
         fmt::print(toStdout ? stdout : stderr, "{}: {}\n", Printable(request.caption),
                    Printable(text));
         captions.push_back(request.caption);
+        writeFailed = writeFailed || request.text.starts_with("Write error");
         return Result::OK;
     }
     bool Showed(std::string_view caption) const {
         return std::find(captions.begin(), captions.end(), caption) != captions.end();
     }
     bool toStdout = false;
+    bool writeFailed = false; // an output that could not be written
     std::vector<std::string> captions;
 };
 
@@ -88,7 +90,7 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
         const std::string ext = ToUpper(area);
         const std::string name = std::string(sourcePrefix) + "." + ext;
         if (ext.empty() || ext.find('/') != std::string::npos || !StudyFileExists(dir, name)) {
-            PrintError(fmt::format("{} not found in {}", name, dir.string()));
+            PrintError(fmt::format("{} not found in {}", name, PrintablePath(dir)));
             missing = true;
             continue;
         }
@@ -102,7 +104,7 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
         ShowConversionCount(sourcePrefix, written, messages);
     }
     std::fflush(stdout);
-    if (messages.Showed("File Exists")) {
+    if (messages.Showed("File Exists") || messages.writeFailed) {
         SetExitCode(kExitUnwritable); // the tool never overwrites a file
     } else if (missing) {
         SetExitCode(kExitMissing);

@@ -40,6 +40,9 @@ void RegisterApplyCommand(CLI::App& app);
 // UTF-8 are shown escaped ("\x1b"), so a file cannot move the cursor, change
 // colours or retitle the window. Line ends and tabs stay.
 std::string Printable(std::string_view text);
+// A path as it is printed: as Printable, with line ends and tabs escaped as
+// well, so that a path always stays on its line.
+std::string PrintablePath(const std::filesystem::path& path);
 
 // The directory of this executable: the example archives and the PDF helper lie
 // next to it.

@@ -4,6 +4,7 @@
 #include "engine/compute_weights.h"
 #include "engine/definition_file.h"
 #include "engine/engine_files.h"
+#include "engine/weights_run.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/interaction.h"
@@ -36,22 +37,10 @@ struct EngineOptions {
     std::int32_t maxSolutions = 10000;
 };
 
-// What each method does, as --help and the result header say it.
-constexpr const char* kMethodDescriptions[] = {
-    "least squares: weights as near 1 as the constraints allow, every year keeps a weight "
-    "above 0",
-    "least squares: weights as near 1 as the constraints allow, a year may drop to 0 so that "
-    "more constraints are kept",
-    "linear programming: the weights that make the objective event most probable",
-    "as 1, with fitted distributions for the grouped constraints",
-    "as 2, with fitted distributions for the grouped constraints",
-    "as 3, with fitted distributions for the grouped constraints",
-};
-
 std::string MethodHelp() {
     std::string text = "the method (default 2):";
     for (int m = 1; m <= 6; ++m) {
-        text += fmt::format("\n  {}  {}", m, kMethodDescriptions[m - 1]);
+        text += fmt::format("\n  {}  {}", m, MethodName(m));
     }
     return text;
 }
@@ -90,23 +79,21 @@ public:
 };
 
 // The result on stdout: method, constraint report and the weights file's
-// path, then "year weight" per line from VEZOZUVA.$$$; only the weights when
-// quiet.
-void PrintResult(const fs::path& dir, int method, const ComputeResult& result, bool quiet) {
+// path, then "year weight" per line of `weights`, the VEZOZUVA.$$$ this run
+// wrote (another run may have replaced the file since); only the weights
+// when quiet.
+void PrintResult(const fs::path& dir, int method, const ComputeResult& result,
+                 const std::string& weights, bool quiet) {
     const fs::path path = StudyFile(dir, kWeightsFileName);
-    const std::optional<std::string> content = ReadWholeFile(path);
-    if (!content) {
-        throw EFileError("Cannot read " + path.string(), FileFault::Missing);
-    }
     if (!quiet) {
         if (method >= 1 && method <= 6) {
-            fmt::print("Method {}: {}\n", method, kMethodDescriptions[method - 1]);
+            fmt::print("Method {}: {}\n", method, MethodName(method));
         }
         fmt::print("{}\n",
                    MessageLines(ConstraintReport(result.usedCount, result.definedCount).substr(1)));
-        fmt::print("Weights file: {}\n", Printable(fs::absolute(path).lexically_normal().string()));
+        fmt::print("Weights file: {}\n", PrintablePath(fs::absolute(path).lexically_normal()));
     }
-    const std::vector<std::string> lines = SplitLines(*content);
+    const std::vector<std::string> lines = SplitLines(weights);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         fmt::print("{} {}\n", Printable(Trim(Columns(line, 1, 6))),
@@ -145,7 +132,7 @@ void RunWeights(const EngineOptions& o) {
     // The engine only says that one of its files could not be read.
     const std::string missing = MissingStudyFile(dir, {kSimulateFileName, kDefinitionFileName});
     if (!missing.empty()) {
-        PrintError(fmt::format("{} not found in {}", missing, dir.string()));
+        PrintError(fmt::format("{} not found in {}", missing, PrintablePath(dir)));
         SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable));
         return;
     }
@@ -158,19 +145,19 @@ void RunWeights(const EngineOptions& o) {
         SetExitCode(kExitStudyInUse);
         return;
     }
-    const std::optional<DefinitionFile> definition = ReadDefinitionFile(dir);
-    ComputeOptions options;
-    options.samplesWanted = o.samples;
-    options.maxOptima = o.maxOptima;
-    options.maxSolutions = o.maxSolutions;
-    const ComputeResult result = ComputeWeights(dir, options);
+    WeightsRunRequest request;
+    request.Options.samplesWanted = o.samples;
+    request.Options.maxOptima = o.maxOptima;
+    request.Options.maxSolutions = o.maxSolutions;
+    const WeightsRunOutcome run = RunWeightsGeneration(dir, request);
+    const ComputeResult& result = run.Result;
     const std::string message = ResultMessage(result, SettingsOf(o));
     if (!message.empty()) {
         ShowKindMessage(box, message);
     }
     box.PrintAllBut({});
     if (HasWeights(result.code)) {
-        PrintResult(dir, definition ? definition->Method : 0, result, o.quiet);
+        PrintResult(dir, result.method, result, run.WeightsText, o.quiet);
     }
     SetExitCode(ExitStatus(result.code));
 }
@@ -184,13 +171,13 @@ void Calculate(const EngineOptions& o) {
         box.PrintAllBut({});
         if (refusal == kNoAreaInfoMessage) {
             PrintError(fmt::format("no CLIMOTLK file in {} for the areas SIMULATE.$$$ names",
-                                   dir.string()));
+                                   PrintablePath(dir)));
             SetExitCode(kExitMissing);
             return;
         }
         // An unusable SIMULATE.$$$ stops the engine with code 4 as well.
         if (!StudyFileExists(dir, kSimulateFileName)) {
-            PrintError(fmt::format("{} not found in {}", kSimulateFileName, dir.string()));
+            PrintError(fmt::format("{} not found in {}", kSimulateFileName, PrintablePath(dir)));
         }
         SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable));
         return;
@@ -199,7 +186,16 @@ void Calculate(const EngineOptions& o) {
         BuildDefaultColumns(dir, study);
     }
     SavedPriorityOrder order;
-    const CalculationOutcome out = CalculateWeights(dir, study, SettingsOf(o), order, box);
+    CalculationOutcome out;
+    try {
+        out = CalculateWeights(dir, study, SettingsOf(o), order, box);
+    } catch (const EMissingClimate& e) {
+        // The engine's code for a climate file it cannot read, as `weights` gives it.
+        box.PrintAllBut({});
+        PrintError(e.what());
+        SetExitCode(ExitStatus(WeightsRunCode::ClimateHeaderUnreadable));
+        return;
+    }
     if (out.StudyInUse) {
         box.PrintAllBut({});
         SetExitCode(kExitStudyInUse);
@@ -214,7 +210,7 @@ void Calculate(const EngineOptions& o) {
     }
     if (HasWeights(out.Result.code)) {
         box.PrintAllBut(ConstraintReport(out.Result.usedCount, out.Result.definedCount));
-        PrintResult(dir, o.method, out.Result, o.quiet);
+        PrintResult(dir, o.method, out.Result, out.WeightsText, o.quiet);
     } else {
         box.PrintAllBut({});
     }
@@ -282,7 +278,7 @@ void SetUpExample(EngineOptions o, const std::string& target, bool force) {
     if (!force && fs::is_directory(dir) && HoldsStudyFiles(dir)) {
         PrintError(fmt::format("{} already holds a study; the example would overwrite it. Give "
                                "another directory, or --force to overwrite.",
-                               dir.string()));
+                               PrintablePath(dir)));
         SetExitCode(kExitUnwritable);
         return;
     }
@@ -293,6 +289,9 @@ void SetUpExample(EngineOptions o, const std::string& target, bool force) {
         throw EFileError("Cannot create the directory " + dir.string(), FileFault::Unwritable);
     }
     const ZipExtraction x = ExtractZip(archive, dir);
+    if (!x.archiveProblem.empty()) {
+        throw EFileError(fmt::format("{}: {}", archive.string(), x.archiveProblem));
+    }
     if (x.failed > 0) {
         throw EFileError(fmt::format("{} of {} entries could not be extracted; the first: {}",
                                      x.failed, x.entries, FirstFailureText(archive, x)),
@@ -302,7 +301,7 @@ void SetUpExample(EngineOptions o, const std::string& target, bool force) {
         throw EFileError(archive.string() + ": no files to extract");
     }
     if (!o.quiet) {
-        fmt::print("{} files extracted into {}\n", x.extracted, Printable(dir.string()));
+        fmt::print("{} files extracted into {}\n", x.extracted, PrintablePath(dir));
     }
     o.dir = dir.string();
     Calculate(o);

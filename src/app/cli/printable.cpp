@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/study_lock.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -53,9 +54,9 @@ std::size_t PrintableSequence(std::string_view text) {
     return valid && !(code >= 0x80 && code <= 0x9f) ? length : 0;
 }
 
-} // namespace
-
-std::string Printable(std::string_view text) {
+// The text with every byte that is not part of a printable UTF-8 character
+// shown as "\xNN"; line ends and tabs stay when `keepLineEnds`.
+std::string Escaped(std::string_view text, bool keepLineEnds) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -66,7 +67,7 @@ std::string Printable(std::string_view text) {
             continue;
         }
         const char c = text.front();
-        if (c == '\n' || c == '\t') {
+        if (keepLineEnds && (c == '\n' || c == '\t')) {
             out.push_back(c);
         } else {
             out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
@@ -76,12 +77,28 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+} // namespace
+
+std::string PrintablePath(const std::filesystem::path& path) {
+    return Escaped(path.string(), false);
+}
+
+std::string Printable(std::string_view text) {
+    return Escaped(text, true);
+}
+
 void PrintError(std::string_view text) {
     std::fflush(stdout);
     fmt::print(stderr, "tessaret-cli: {}\n", Printable(text));
 }
 
 int ExitStatusOf(const std::exception& e) {
+    if (dynamic_cast<const EStudyInUse*>(&e) != nullptr) {
+        return kExitStudyInUse;
+    }
+    if (dynamic_cast<const EOutOfMemory*>(&e) != nullptr) {
+        return kExitInternal;
+    }
     if (const auto* file = dynamic_cast<const EFileError*>(&e)) {
         switch (file->Fault()) {
         case FileFault::Missing:

@@ -144,6 +144,11 @@ std::optional<fs::path> SetUpExample(const std::vector<fs::path>& candidates,
         return std::nullopt;
     }
     const fs::path archive = *folder / archives[static_cast<std::size_t>(choice - 1)].second;
+    if (const std::string problem = ZipArchiveProblem(archive); !problem.empty()) {
+        messages.Show(kMessageKey, "No Files", archive.string() + ": " + problem,
+                      Symbol::Exclamation, Buttons::OK);
+        return std::nullopt;
+    }
     if (CountZipEntries(archive) == 0) {
         messages.Show(kMessageKey, "No Files", "No files in " + archive.string(),
                       Symbol::Exclamation, Buttons::OK);

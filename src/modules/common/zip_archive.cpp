@@ -28,14 +28,36 @@ struct FileCloser {
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-Archive OpenArchive(const fs::path& path) {
+Archive OpenArchive(const fs::path& path, std::string* problem = nullptr) {
+    auto fail = [&](std::string reason) {
+        if (problem != nullptr) {
+            *problem = std::move(reason);
+        }
+        return nullptr;
+    };
     // Only a regular file: libzip would wait for ever on a FIFO.
     std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return fail("no such file");
+    }
     if (!fs::is_regular_file(path, ec)) {
-        return nullptr;
+        return fail("not a regular file");
     }
     int error = 0;
-    return Archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive) {
+        switch (error) {
+        case ZIP_ER_NOZIP:
+            return fail("not a zip archive");
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_MEMORY:
+            return fail(SystemReason(errno));
+        default:
+            return fail("damaged archive");
+        }
+    }
+    return archive;
 }
 
 bool SafeEntryName(const std::string& name) {
@@ -134,13 +156,12 @@ std::string WriteEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declared
     if (total != declared) {
         return fail(fmt::format("ends after {} of the {} bytes it declares", total, declared));
     }
-    if (::fsync(out.Get()) != 0 || !out.Close()) {
+    if (!out.Close()) {
         return fail(SystemReason(errno));
     }
     if (::renameat(folder, tmp.c_str(), folder, name.c_str()) != 0) {
         return fail(SystemReason(errno));
     }
-    ::fsync(folder);
     return {};
 }
 
@@ -170,6 +191,11 @@ void Failed(ZipExtraction& result, const std::string& entry, const std::string& 
 // anything is written: false with the first offending entry in `result`.
 bool WithinLimits(zip_t* archive, zip_int64_t count, const ZipLimits& limits,
                   ZipExtraction& result) {
+    if (count > limits.entries) {
+        Failed(result, fmt::format("{} entries", count),
+               fmt::format("more than the {} an example may have", limits.entries));
+        return false;
+    }
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -208,9 +234,15 @@ int CountZipEntries(const fs::path& archive) {
     return n < 0 ? 0 : static_cast<int>(n);
 }
 
+std::string ZipArchiveProblem(const fs::path& archive) {
+    std::string problem;
+    OpenArchive(archive, &problem);
+    return problem;
+}
+
 ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target, const ZipLimits& limits) {
     ZipExtraction result;
-    const Archive z = OpenArchive(archive);
+    const Archive z = OpenArchive(archive, &result.archiveProblem);
     if (!z) {
         return result;
     }
@@ -267,6 +299,11 @@ ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target, const 
         } else if (!folderEntry) {
             ++result.extracted;
         }
+    }
+    // Every file written and renamed reaches the disk at once: one sync of
+    // the file system instead of one per file.
+    if (result.extracted > 0 && ::syncfs(root.Get()) != 0) {
+        Failed(result, target.string(), SystemReason(errno));
     }
     return result;
 }

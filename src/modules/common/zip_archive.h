@@ -8,13 +8,19 @@ namespace tessaret {
 
 // Number of entries of the archive; 0 when it cannot be read.
 int CountZipEntries(const std::filesystem::path& archive);
+// Why the archive cannot be opened ("not a zip archive", "damaged archive",
+// "not a regular file", ...); empty when it can.
+std::string ZipArchiveProblem(const std::filesystem::path& archive);
 
 // How much an archive may unpack to. The example studies are a few MB; an
 // archive that declares more is refused before anything is written, and an
 // entry that inflates beyond what it declares is stopped there.
+// The examples hold a few dozen files: an archive of more entries than
+// `entries` is refused before anything is written as well.
 struct ZipLimits {
     std::uint64_t totalBytes = std::uint64_t{256} << 20;
     std::uint64_t entryBytes = std::uint64_t{64} << 20;
+    std::int64_t entries = 4096;
 };
 
 struct ZipExtraction {
@@ -25,6 +31,9 @@ struct ZipExtraction {
     // it declares", "No space left on device", ...); empty when none failed.
     std::string firstFailedEntry;
     std::string firstFailure;
+    // Why the archive could not be opened at all ("not a zip archive",
+    // "damaged archive", ...); empty when it was opened.
+    std::string archiveProblem;
 };
 
 // Extracts every entry of the archive into `target`, replacing files of the
@@ -34,7 +43,8 @@ struct ZipExtraction {
 // nothing is written through a link: a link in `target` named like an entry
 // (or like one of its folders) is replaced, not followed. So a failed entry
 // (a damaged one, a full disk) leaves no empty or cut file under its name. An
-// archive that declares more than `limits` allow extracts nothing.
+// archive that declares more than `limits` allow extracts nothing. The
+// extracted files reach the disk with one sync at the end.
 ZipExtraction ExtractZip(const std::filesystem::path& archive, const std::filesystem::path& target,
                          const ZipLimits& limits = {});
 

@@ -451,10 +451,13 @@ std::filesystem::path ConstraintsCsvPath(const std::filesystem::path& weightsCsv
 }
 
 void WriteResultsCsv(const StudyResults& results, const std::filesystem::path& weightsCsv) {
-    WriteFileAtomicallyOrThrow(weightsCsv, WeightsCsv(results));
-    WriteFileAtomicallyOrThrow(ConstraintsCsvPath(weightsCsv), ConstraintsCsv(results));
-    WriteFileAtomicallyOrThrow(CompanionCsvPath(weightsCsv, "products"), ProductsCsv(results));
-    WriteFileAtomicallyOrThrow(CompanionCsvPath(weightsCsv, "years"), RankedYearsCsv(results));
+    // All or none: each is made in full before any replaces its file.
+    FileGeneration files({}, false);
+    files.Put(weightsCsv.string(), WeightsCsv(results));
+    files.Put(ConstraintsCsvPath(weightsCsv).string(), ConstraintsCsv(results));
+    files.Put(CompanionCsvPath(weightsCsv, "products").string(), ProductsCsv(results));
+    files.Put(CompanionCsvPath(weightsCsv, "years").string(), RankedYearsCsv(results));
+    files.Commit();
 }
 
 } // namespace tessaret

@@ -49,8 +49,8 @@ std::filesystem::path CompanionCsvPath(const std::filesystem::path& weightsCsv,
                                        const std::string& what);
 std::filesystem::path ConstraintsCsvPath(const std::filesystem::path& weightsCsv);
 
-// The four CSV files next to each other, each written whole; throws
-// EFileError naming a file that cannot be written.
+// The four CSV files next to each other, each written whole, all or none;
+// throws EFileError naming a file that cannot be written.
 void WriteResultsCsv(const StudyResults& results, const std::filesystem::path& weightsCsv);
 
 } // namespace tessaret

@@ -7,15 +7,18 @@
 #include "constraints/statement_texts.h"
 #include "engine/definition_file.h"
 #include "engine/engine_files.h"
+#include "engine/run_record.h"
 #include "engine/samples.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
+#include "foundation/study_lock.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/prob_statement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <map>
 #include <numeric>
@@ -78,6 +81,8 @@ std::optional<double> HeadingNumber(std::string_view heading, std::string_view l
     throw EResultsError(StudyFile(dir, kWeightsFileName).string() + ": " + what);
 }
 
+constexpr double kLargestWeight = 1e6;
+
 WeightsFile ReadWeights(const fs::path& dir) {
     const std::optional<std::string> content = ReadWholeFile(StudyFile(dir, kWeightsFileName));
     if (!content) {
@@ -133,6 +138,12 @@ WeightsFile ReadWeights(const fs::path& dir) {
         if (!ParseInteger(Trim(Columns(line, 1, 6)), year) ||
             !ParseReal(Trim(Columns(line, 7, line.size())), weight)) {
             Fail(dir, fmt::format("line {}: no year and weight", n + 1));
+        }
+        // No run writes more than the number of years (at most 150) as one
+        // weight; a larger or non-finite one would spoil every sum.
+        if (!std::isfinite(weight) || std::abs(weight) > kLargestWeight) {
+            Fail(dir, fmt::format("line {}: the weight {} is out of range", n + 1,
+                                  Trim(Columns(line, 7, line.size()))));
         }
         w.Years.emplace_back(year, weight);
     }
@@ -424,6 +435,49 @@ std::string ObjectiveText(const EventTable& table) {
     return {};
 }
 
+// The objective of a linear-programming run in words. The run record holds
+// the designated event's line: a period event reads from it alone; a
+// composite takes its components from LINPUSER.$$$ when the table there
+// still designates that event. Without a record the table as it is now
+// serves, with a note.
+std::string ReadableObjective(const fs::path& dir, const std::optional<RunRecord>& record,
+                              std::vector<std::string>& notes) {
+    EventTable table;
+    try {
+        table = ReadObjectiveEvents(dir);
+    } catch (const std::exception& e) {
+        notes.push_back(e.what());
+    }
+    if (!record || record->ObjectiveText.empty()) {
+        const std::string text = ObjectiveText(table);
+        if (!text.empty()) {
+            notes.push_back("The objective event is shown as LINPUSER.$$$ holds it now.");
+        }
+        return text;
+    }
+    ParsedEventLine designated;
+    try {
+        designated = ParseEventLine(record->ObjectiveText);
+    } catch (const std::exception&) {
+        return record->ObjectiveText;
+    }
+    if (IsPeriodEvent(designated.Record.Code)) {
+        EventTable one;
+        one[1] = EventEntry{designated.Record, designated.Area};
+        return EventText(one, 1);
+    }
+    for (int i = 1; i <= kEventEntryCount; ++i) {
+        const EventEntry& e = table[static_cast<std::size_t>(i)];
+        if (IsDesignatedEvent(e.Record.Code) &&
+            Trim(EventLine(e.Record, e.Area)) == Trim(record->ObjectiveText)) {
+            return EventText(table, i);
+        }
+    }
+    notes.push_back("LINPUSER.$$$ no longer holds the objective of this run; it is shown as the "
+                    "run record lists it.");
+    return record->ObjectiveText;
+}
+
 // The key under which samples and products are shared: area, period,
 // reference years, variable.
 using ProductKey = std::tuple<std::string, std::int32_t, std::int32_t, int, int, char>;
@@ -492,6 +546,11 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
     StudyResults r;
     r.Dir = dir;
     r.Quantiles = options.Quantiles;
+    // The files of one run only: the record lists them with their checksums.
+    const std::optional<RunRecord> runRecord = ReadRunRecord(dir);
+    if (runRecord && CheckGeneration(dir, *runRecord) == GenerationState::Mixed) {
+        throw EResultsError(fmt::format("{}: {}", dir.string(), kMixedGenerationMessage));
+    }
     const WeightsFile weights = ReadWeights(dir);
 
     SimulateFileContents settings;
@@ -583,7 +642,12 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
 
     // The constraints of the run.
     std::vector<RunStatement> statements;
-    std::optional<KeptDefinition> kept = ReadKeptDefinition(dir);
+    // A definition file that the run record does not list is not this run's
+    // (one left by a killed run, or kept from another).
+    std::optional<KeptDefinition> kept;
+    if (!runRecord || RecordHoldsFile(*runRecord, kDefinitionFileName)) {
+        kept = ReadKeptDefinition(dir);
+    }
     if (kept && kept->Statements.size() == weights.Marks.size()) {
         r.Method = kept->Method;
         r.MethodText = std::string(Trim(MethodText(kept->Method)));
@@ -598,7 +662,14 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
                    "are now.");
         statements = StatementsFromAreaFiles(dir, weights, r.Notes);
     }
-
+    // The run record knows the method whether or not a definition was kept.
+    if (runRecord && runRecord->Method >= 1 && runRecord->Method <= 6) {
+        r.Method = runRecord->Method;
+        r.MethodText = std::string(Trim(MethodText(runRecord->Method)));
+    } else if (!runRecord) {
+        r.Notes.push_back("The study has no run record WEIGHTS.RUN (its weights come from an "
+                          "older run): which constraints the engine kept is not known.");
+    }
     const AgencyChoice choice = ReadAgencyChoice(dir).Choice;
     for (std::size_t k = 0; k < statements.size(); ++k) {
         const RunStatement& s = statements[k];
@@ -607,6 +678,9 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
         c.Area = s.Area;
         c.Position = s.Position;
         c.Met = weights.Marks[k].Satisfied;
+        if (runRecord && runRecord->Statements.size() == statements.size()) {
+            c.Used = runRecord->Statements[k].Used;
+        }
         if (IsStatementCode(s.Statement.Code)) {
             c.Text = PlainMessageText(RowText(choice, s.Position, s.Statement, false));
             c.Equation = PlainMessageText(EquationText(s.Statement));
@@ -804,14 +878,7 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
             if (kept) {
                 o.Events = kept->Events;
             }
-            try {
-                o.Text = ObjectiveText(ReadObjectiveEvents(dir));
-            } catch (const std::exception& e) {
-                r.Notes.push_back(e.what());
-            }
-            if (!o.Text.empty()) {
-                r.Notes.push_back("The objective event is shown as LINPUSER.$$$ holds it now.");
-            }
+            o.Text = ReadableObjective(dir, runRecord, r.Notes);
             const std::vector<double> ones(w.size(), 1.0);
             o.Climatological = WeightedFraction(ones, *objective);
             o.Achieved = WeightedFraction(w, *objective);
@@ -838,9 +905,13 @@ ResultsOptions ReportResultsOptions(const std::vector<std::string>& periods,
 StudyResults ReadStudyResults(const fs::path& dir, const ResultsOptions& options) {
     // A study file that cannot be read at all (a folder, a file too large to
     // be one) is the study's fault as much as one that does not parse.
+    // A run replaces its files while it holds the study's lock: read them
+    // under the lock shared, never half replaced.
     try {
-        return ReadResults(dir, options);
+        return ReadUnderSharedLock(dir, [&] { return ReadResults(dir, options); });
     } catch (const EResultsError&) {
+        throw;
+    } catch (const EStudyInUse&) {
         throw;
     } catch (const EFileError& e) {
         throw EResultsError(e.what(), e.Fault());

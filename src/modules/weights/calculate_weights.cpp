@@ -1,19 +1,14 @@
 #include "modules/weights/calculate_weights.h"
 
 #include "engine/run_definition.h"
+#include "engine/weights_run.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
-#include "foundation/scope_exit.h"
 #include "foundation/study_lock.h"
-
-#include <system_error>
 
 namespace tessaret {
 
 namespace {
-
-constexpr const char* kDefinitionName = "ClimOtlk.$$$";
-constexpr const char* kReadableName = "Cli$Otl$.$$$";
 
 // Records every message shown, so that callers and tests see them in order.
 class RecordingBox : public IMessageBox {
@@ -45,23 +40,6 @@ std::vector<RankedConstraint> Prioritise(WeightsStudy& study, const std::vector<
     ordering.Order(ranking.Ranked, failed, parametric, groups);
     WriteBackOrder(study.Table, ranking.Ranked);
     return ranking.Ranked;
-}
-
-void RemoveDefinitionFiles(const std::filesystem::path& dir, bool keepReadable) {
-    DeleteStudyFile(dir, kDefinitionName);
-    if (!keepReadable) {
-        DeleteStudyFile(dir, kReadableName);
-        return;
-    }
-    if (StudyFileExists(dir, kReadableName)) {
-        std::error_code ec;
-        std::filesystem::rename(StudyFile(dir, kReadableName), dir / kDefinitionName, ec);
-        if (ec) {
-            throw EFileError("Cannot rename " + StudyFile(dir, kReadableName).string() + " to " +
-                                 (dir / kDefinitionName).string() + ": " + ec.message(),
-                             FileFault::Unwritable);
-        }
-    }
 }
 
 } // namespace
@@ -115,7 +93,7 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
     auto useArea = [&](const std::string& area) {
         if (IndexOfName(run.Areas, area) == 0) {
             if (IndexOfName(study.ClimateAreas, area) == 0) {
-                throw EInternalError("Internal Error: Missing CLIMATE." + area + " file!");
+                throw EMissingClimate("Internal Error: Missing CLIMATE." + area + " file!");
             }
             run.Areas.push_back(ToUpper(area));
         }
@@ -136,7 +114,7 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
         }
     }
 
-    // One run at a time in a study: the definition file has a fixed name.
+    // One run at a time in a study: its files have fixed names.
     const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
     if (!lock) {
         out.StudyInUse = true;
@@ -145,25 +123,24 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
         ShowKindMessage(box, text);
         return out;
     }
-    // The definition files are the run's own: they go however the run ends.
-    ScopeExit removeDefinition([&] {
-        try {
-            RemoveDefinitionFiles(dir, settings.KeepDefinition);
-        } catch (const std::exception&) {
-            // The run's own error is the one to report.
-        }
-    });
-    WriteRunDefinition(dir, run);
-
-    ComputeOptions options;
-    options.samplesWanted = settings.SamplesWanted;
-    options.maxOptima = settings.MaxOptima;
-    options.maxSolutions = settings.MaxSolutions;
-    const auto engine = [&] { return ComputeWeights(dir, options); };
+    // The definition files stay in memory: the engine reads the definition
+    // from there, and the readable twin is kept, or both deleted, with the
+    // run's other files.
+    const RunDefinitionTexts texts = DefinitionTextsOf(run);
+    WeightsRunRequest request;
+    request.Options.samplesWanted = settings.SamplesWanted;
+    request.Options.maxOptima = settings.MaxOptima;
+    request.Options.maxSolutions = settings.MaxSolutions;
+    request.Definition = &texts.Definition;
+    request.OwnsDefinition = true;
+    request.Keep = settings.KeepDefinition ? &texts.Readable : nullptr;
+    const auto engine = [&] {
+        WeightsRunOutcome done = RunWeightsGeneration(dir, request);
+        out.WeightsText = std::move(done.WeightsText);
+        return done.Result;
+    };
     out.Result = runEngine ? runEngine(engine) : engine();
     out.EngineRun = true;
-    removeDefinition.Release();
-    RemoveDefinitionFiles(dir, settings.KeepDefinition);
     if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         out.FailedRanks = out.Result.failedMembers;
     }

@@ -16,6 +16,7 @@
 #include "constraints/objective_events.h"
 #include "constraints/priority_table.h"
 #include "engine/compute_weights.h"
+#include "foundation/errors.h"
 #include "foundation/interaction.h"
 
 #include <cstdint>
@@ -38,6 +39,13 @@ inline constexpr const char* kClimateFormatText =
     "It is a direct access file with 2 2-byte integers/record; record 1 is Julian day && year of "
     "start date; record 2 is end date; others are daily air temperature && precipitation listed "
     "sequentially in any consistent units.";
+
+// A used area has no climate file: the fault the engine reports with code 3
+// when it cannot read an area's climate header, found before the engine runs.
+class EMissingClimate : public EInternalError {
+public:
+    using EInternalError::EInternalError;
+};
 
 // The method settings and reference settings of a computation.
 struct CalculationSettings {
@@ -110,16 +118,18 @@ struct CalculationOutcome {
     // to rank (1).
     ComputeResult Result;
     std::vector<int> FailedRanks;   // code 8: ranked numbers of the failed members
+    std::string WeightsText;        // codes 0 and 7: VEZOZUVA.$$$ as this run wrote it
     std::vector<std::string> Shown; // every message shown, kind letter first
 };
 
 // The computation of "Calculate Weights": LP objective check, prioritise step,
 // the study's lock (StudyLock; when another run holds it past a short wait,
 // the StudyInUseMessage is shown and nothing is written), definition files,
-// run, clean-up, messages. Raises EInternalError ("Internal Error: Missing
+// run, clean-up, messages. Raises EMissingClimate ("Internal Error: Missing
 // CLIMATE." + area + " file!") for a used area without a climate file; an
-// exception of the engine passes on, after the definition files have been
-// cleaned up as after a run.
+// exception of the engine passes on, and the study's files are then as they
+// were before the run. The run's files (the engine's, the kept definition and
+// the run record) are replaced together.
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
                                     IPriorityOrdering& ordering, IMessageBox& box);

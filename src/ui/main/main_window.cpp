@@ -4,6 +4,7 @@
 #include "engine/engine_files.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/profile.h"
 #include "modules/common/example_setup.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -99,6 +101,19 @@ TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
     owner_.ForgetPairs();
     Refresh();
     placeReady_ = true;
+    // A settings file that could not be read (a FIFO, a device or a huge file
+    // in its place) left the defaults; it is told once, when the window shows.
+    const std::vector<std::string> problems = TakeSettingsProblems();
+    if (!problems.empty()) {
+        QTimer::singleShot(0, this, [this, problems] {
+            RunGuarded([&] {
+                for (const std::string& problem : problems) {
+                    Message("SettingsProblemDlgLoc", "Settings Not Read", problem,
+                            Symbol::Exclamation);
+                }
+            });
+        });
+    }
 }
 
 TMainWindow::~TMainWindow() = default;

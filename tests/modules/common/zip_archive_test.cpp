@@ -56,6 +56,44 @@ TEST(ZipArchive, BombsAreRefusedNamingTheArchiveAndEntry) {
     EXPECT_EQ(FilesIn(dir / "target"), (std::vector<std::string>{"A", "B"}));
 }
 
+// Too many entries are refused before anything is written; what is not an
+// archive at all says so.
+TEST(ZipArchive, EntryCapAndArchivesThatAreNone) {
+    TempDir dir;
+    fs::create_directory(dir / "target");
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 4097; ++i) {
+        entries.emplace_back("E" + std::to_string(i), "");
+    }
+    const fs::path many = dir / "MANY.ZIP";
+    testing::WriteZip(many, entries);
+    ZipExtraction x = ExtractZip(many, dir / "target");
+    EXPECT_EQ(x.extracted, 0);
+    EXPECT_EQ(FirstFailureText(many, x),
+              many.string() + ": 4097 entries: more than the 4096 an example may have");
+    EXPECT_TRUE(FilesIn(dir / "target").empty());
+    entries.pop_back();
+    testing::WriteZip(many, entries);
+    EXPECT_EQ(ExtractZip(many, dir / "target").extracted, 4096);
+
+    dir.Write("TEXT.ZIP", "this is not a zip archive");
+    std::string cut = dir.Read("MANY.ZIP");
+    dir.Write("CUT.ZIP", cut.substr(0, cut.size() - 30)); // the central directory's end is gone
+    const struct {
+        const char* name;
+        const char* problem;
+    } cases[] = {{"TEXT.ZIP", "not a zip archive"},
+                 {"CUT.ZIP", "not a zip archive"},
+                 {"target", "not a regular file"},
+                 {"NONE.ZIP", "no such file"},
+                 {"MANY.ZIP", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZipArchiveProblem(dir / c.name), c.problem) << c.name;
+    }
+    x = ExtractZip(dir / "TEXT.ZIP", dir / "target");
+    EXPECT_EQ(x.archiveProblem, "not a zip archive");
+}
+
 TEST(ZipArchive, LinksInTheTargetAreReplacedNeverWrittenThrough) {
     TempDir dir;
     fs::create_directories(dir / "outside");

@@ -83,6 +83,8 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
         const bool keep = definition != None;
         CalculatedStudy s(keep);
         if (definition == DefinitionFile) {
+            // An older study: no run record, a definition file by hand.
+            DeleteStudyFile(s.dir.path(), "WEIGHTS.RUN");
             TurnTwinIntoDefinitionFile(s.dir);
         }
         const StudyResults r = ReadStudyResults(s.dir.path());
@@ -96,7 +98,9 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
             EXPECT_NEAR(*c.Achieved, e.achieved, 1e-9);
             EXPECT_DOUBLE_EQ(c.Stated, kStatements[k].Probability / 1000.0);
             EXPECT_TRUE(c.Met);
-            EXPECT_FALSE(c.Used); // only a run record tells
+            // Only a run record tells what the engine kept.
+            EXPECT_EQ(c.Used, definition == DefinitionFile ? std::nullopt
+                                                           : std::optional<bool>(true));
             // Equality rows of a feasible least-squares run are met.
             if (c.Relation == "=") {
                 EXPECT_NEAR(*c.Achieved, c.Stated, 1e-5);
@@ -104,8 +108,9 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
         }
         EXPECT_EQ(r.Constraints[1].Relation, ">=");
         EXPECT_EQ(r.Constraints[0].Equation, "P[T01Jan05-31Mar<t333]=");
-        EXPECT_EQ(r.Method == 2, keep);
-        EXPECT_EQ(r.Notes.empty(), keep);
+        // The run record knows the method also when no definition was kept.
+        EXPECT_EQ(r.Method, 2);
+        EXPECT_EQ(r.Notes.empty(), definition == Twin);
 
         // Years: 1950..1997 usable, 1998 without June 2000, 1999 not selected.
         ASSERT_EQ(r.Years.size(), 50u);
@@ -258,6 +263,7 @@ TEST(StudyResults, KeptDefinitionWithAPositionOutOfRangeSaysWhy) {
         }
         ASSERT_TRUE(changed);
         s.dir.Write("ClimOtlk.$$$", text);
+        DeleteStudyFile(s.dir.path(), "WEIGHTS.RUN"); // a file changed by hand: no run's
         try {
             ReadStudyResults(s.dir.path());
             ADD_FAILURE() << "no error";

@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     script.Then(PickExample("BAD")).Then(Answer(shown));
     window.SetUpExampleClick();
     EXPECT_EQ(shown.caption, "No Files");
-    EXPECT_EQ(shown.text, "No files in " + (examples / "BAD.ZIP").string());
+    EXPECT_EQ(shown.text, (examples / "BAD.ZIP").string() + ": not a zip archive");
     EXPECT_EQ(fs::current_path(), study);
     EXPECT_TRUE(fs::exists(target / "CLIMATE.AAA")); // nothing deleted for an unreadable archive
 

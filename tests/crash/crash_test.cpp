@@ -1,0 +1,187 @@
+// Every command that replaces study files is killed at each of its writes,
+// flushes, renames and deletions in turn (the preloaded kill shim counts them
+// and sends SIGKILL before the chosen one). After each kill every file the
+// command replaces is either as it was or as an uninterrupted run leaves it,
+// `report` shows no mix of two runs (it reports one run or refuses), and the
+// same command then succeeds.
+//
+// To add a command: write a Scenario in CrashScenarios below: `prepare` makes
+// the study as it is before the command, `arguments` the command line ("{dir}"
+// stands for the study), `files` the files the command replaces (and
+// `pairs` files that must be old or new together). Nothing else changes.
+#include "cli_processes.h"
+#include "engine/engine_files.h"
+#include "engine/run_record.h"
+#include "foundation/files.h"
+#include "support/seed_definition.h"
+#include "support/seed_study.h"
+#include "support/temp_dir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/wait.h>
+
+namespace tessaret {
+namespace {
+
+using testing::Cli;
+using testing::Ran;
+using testing::Slurp;
+using testing::TempDir;
+using testing::WithDir;
+namespace fs = std::filesystem;
+
+struct Scenario {
+    std::string name;
+    std::function<void(const TempDir& work, const fs::path& dir)> prepare;
+    std::string arguments;
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> pairs;
+};
+
+// The file's bytes; nullopt when it is absent.
+using Snapshot = std::map<std::string, std::optional<std::string>>;
+
+Snapshot Take(const fs::path& dir, const Scenario& s) {
+    Snapshot shot;
+    for (const std::string& name : s.files) {
+        const auto path = FindCaseInsensitive(dir / name);
+        shot[name] = path ? std::optional(Slurp(*path)) : std::nullopt;
+    }
+    return shot;
+}
+
+// A record is new when it lists the files of the uninterrupted run: its id
+// and time differ from run to run.
+bool SameRun(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b) {
+        return a == b;
+    }
+    try {
+        return ParseRunRecord(*a, "a").Files == ParseRunRecord(*b, "b").Files;
+    } catch (const EFileError&) {
+        return false;
+    }
+}
+
+bool Is(const std::string& name, const std::optional<std::string>& now,
+        const std::optional<std::string>& then) {
+    return name == kRunRecordFile ? SameRun(now, then) : now == then;
+}
+
+void CheckScenario(const Scenario& s) {
+    SCOPED_TRACE(s.name);
+    TempDir work;
+    const fs::path base = work / "base";
+    fs::create_directory(base);
+    s.prepare(work, base);
+    const Snapshot before = Take(base, s);
+
+    const fs::path reference = work / "reference";
+    fs::copy(base, reference, fs::copy_options::recursive);
+    const fs::path countFile = work / "count.txt";
+    const Ran clean = Cli(work.path(), WithDir(s.arguments, reference), 0, &countFile);
+    ASSERT_EQ(clean.status, 0) << clean.out << clean.err;
+    const Snapshot after = Take(reference, s);
+    const long calls = std::stol(Slurp(countFile));
+    ASSERT_GT(calls, 0);
+
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("killed before call " + std::to_string(n) + " of " + std::to_string(calls));
+        const fs::path dir = work / ("killed" + std::to_string(n));
+        fs::copy(base, dir, fs::copy_options::recursive);
+        const Ran killed = Cli(work.path(), WithDir(s.arguments, dir), n);
+        EXPECT_EQ(killed.status, -1) << killed.out << killed.err;
+        const Snapshot now = Take(dir, s);
+        for (const std::string& name : s.files) {
+            EXPECT_TRUE(Is(name, now.at(name), before.at(name)) ||
+                        Is(name, now.at(name), after.at(name)))
+                << name << " is neither the old nor the new file";
+        }
+        for (const auto& [a, b] : s.pairs) {
+            EXPECT_EQ(now.at(a) == before.at(a), now.at(b) == before.at(b))
+                << a << " and " << b << " come from different runs";
+        }
+        // The report shows one run's weights and equations, or refuses.
+        const Ran report = Cli(work.path(), "report --json --dir " + WithDir("{dir}", dir));
+        if (report.status == 0) {
+            const bool oldWeights = now.at(kWeightsFileName) == before.at(kWeightsFileName);
+            const bool oldEquations = now.at(kEquationFileName) == before.at(kEquationFileName);
+            EXPECT_EQ(oldWeights, oldEquations) << "the report showed a mix";
+        } else {
+            EXPECT_EQ(report.status, 65) << report.err;
+            EXPECT_NE(report.err.find(kMixedGenerationMessage), std::string::npos) << report.err;
+        }
+        const Ran again = Cli(work.path(), WithDir(s.arguments, dir));
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        const Snapshot done = Take(dir, s);
+        for (const std::string& name : s.files) {
+            EXPECT_TRUE(Is(name, done.at(name), after.at(name))) << name << " after the rerun";
+        }
+        fs::remove_all(dir);
+    }
+}
+
+const std::vector<std::string> kRunFiles = {kWeightsFileName, kEquationFileName, kSamplesFileName,
+                                            "ClimOtlk.$$$",   "Cli$Otl$.$$$",    kRunRecordFile};
+
+std::vector<Scenario> CrashScenarios() {
+    return {
+        {"calculate",
+         [](const TempDir& work, const fs::path& dir) {
+             testing::Example(work.path(), dir, "--method 1 --keep-definition");
+         },
+         "calculate --quiet --method 2 --samples --dir {dir}",
+         kRunFiles,
+         {{kWeightsFileName, kEquationFileName}}},
+        {"weights",
+         [](const TempDir&, const fs::path& dir) {
+             // The small study the program's own writers make, with the
+             // engine's definition file; no run has computed it yet.
+             testing::WriteSeedStudy(dir);
+             testing::WriteSeedDefinition(dir, 2);
+         },
+         "weights --quiet --samples --dir {dir}",
+         kRunFiles,
+         {{kWeightsFileName, kEquationFileName}}},
+        {"convert-to-climate",
+         [](const TempDir& work, const fs::path& dir) {
+             testing::Example(work.path(), dir, "--method 2");
+             const std::vector<std::string> texts = ListMatching(dir, "ASCIDATA.*");
+             ASSERT_FALSE(texts.empty());
+             fs::rename(dir / texts[0], dir / "ASCIDATA.ONE");
+             DeleteStudyFile(dir, "CLIMATE.ONE");
+         },
+         "convert-to-climate --dir {dir} ONE",
+         {"CLIMATE.ONE"},
+         {}},
+        {"report --csv",
+         [](const TempDir& work, const fs::path& dir) {
+             testing::Example(work.path(), dir, "--method 1");
+             ASSERT_EQ(Cli(work.path(), "report --dir " + WithDir("{dir} --csv {dir}/out.csv", dir))
+                           .status,
+                       0);
+             ASSERT_EQ(
+                 Cli(work.path(), "calculate --quiet --method 2 --dir " + WithDir("{dir}", dir))
+                     .status,
+                 0);
+         },
+         "report --dir {dir} --csv {dir}/out.csv",
+         {"out.csv", "out-constraints.csv", kWeightsFileName, kEquationFileName},
+         {{"out.csv", "out-constraints.csv"}}},
+    };
+}
+
+TEST(CrashTest, EveryKillLeavesOneRunsFiles) {
+#ifdef TESSARET_SANITIZED
+    GTEST_SKIP() << "the kill shim cannot be preloaded before the sanitizer runtime";
+#else
+    for (const Scenario& s : CrashScenarios()) {
+        CheckScenario(s);
+    }
+#endif
+}
+
+} // namespace
+} // namespace tessaret
