@@ -24,8 +24,8 @@ using namespace tessaret;
 // The largest study with its weights, made once per process.
 const fs::path& Study() {
     static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() /
-                           ("tessaret-bench-results-" + std::to_string(::getpid()));
+        const fs::path d =
+            fs::temp_directory_path() / ("tessaret-bench-results-" + std::to_string(::getpid()));
         bench::WriteLargestStudy(d, 2);
         ComputeWeights(d, ComputeOptions{});
         // 150 years by 20 columns of made-up traces.

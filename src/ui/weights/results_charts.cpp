@@ -102,7 +102,8 @@ namespace {
 
 // "12 YRLA 3m Hi T 01Jun25 >.333": the line and the short text.
 QString ConstraintLabel(const ConstraintResult& c) {
-    return QStr(fmt::format("{:>2} {} {}", c.Line, c.Area, c.Text));
+    // Axis labels are rich text: "<=" would open a tag.
+    return QStr(fmt::format("{:>2} {} {}", c.Line, c.Area, c.Text)).toHtmlEscaped();
 }
 
 } // namespace
@@ -145,8 +146,10 @@ QChart* ProbabilityChart(const StudyResults& r) {
     small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.85));
     y->setLabelsFont(small);
     y->setGridLineVisible(false);
+    // Scale and legend at the top, where a tall chart in a scroller is seen.
+    chart->legend()->setAlignment(Qt::AlignTop);
     chart->addSeries(series);
-    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(x, Qt::AlignTop);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
@@ -256,7 +259,7 @@ QChart* CdfChart(const SampleCdf& cdf) {
                         : QString::fromUtf8("mean daily temperature over the period (°C)"));
     x->applyNiceNumbers();
     x->setLabelFormat("%g");
-    AttachAll(chart, x, ProbabilityAxis("probability of a value at most x"));
+    AttachAll(chart, x, ProbabilityAxis(QString::fromUtf8("P(value ≤ x)")));
     return chart;
 }
 
@@ -295,7 +298,7 @@ QChart* ExceedanceChart(const TraceColumnResult& column) {
     x->setTitleText(QStr(column.Column) + " (units of the traces)");
     x->applyNiceNumbers();
     x->setLabelFormat("%g");
-    AttachAll(chart, x, ProbabilityAxis("probability of a value above x"));
+    AttachAll(chart, x, ProbabilityAxis("P(value > x)"));
     return chart;
 }
 

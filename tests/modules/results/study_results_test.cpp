@@ -99,8 +99,8 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
             EXPECT_DOUBLE_EQ(c.Stated, kStatements[k].Probability / 1000.0);
             EXPECT_TRUE(c.Met);
             // Only a run record tells what the engine kept.
-            EXPECT_EQ(c.Used, definition == DefinitionFile ? std::nullopt
-                                                           : std::optional<bool>(true));
+            EXPECT_EQ(c.Used,
+                      definition == DefinitionFile ? std::nullopt : std::optional<bool>(true));
             // Equality rows of a feasible least-squares run are met.
             if (c.Relation == "=") {
                 EXPECT_NEAR(*c.Achieved, c.Stated, 1e-5);

@@ -8,6 +8,7 @@
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/ui_common.h"
+#include "ui/weights/results_charts.h"
 #include "ui/weights/results_dialog.h"
 
 #include <QAbstractBarSeries>
@@ -110,6 +111,7 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         ASSERT_NE(categories, nullptr);
         ASSERT_EQ(categories->count(), 46);
         EXPECT_EQ(categories->categories().last(), " 1 DUB YRLA 1m Lo T 01Jun25 =.279");
+        EXPECT_EQ(categories->categories().at(46 - 9), " 9 DUB EnCa 1m Lo T 01Jun25 &lt;=.333");
 
         // The forecast: per area, variable and period the terciles and their
         // probabilities, in °C and mm.
