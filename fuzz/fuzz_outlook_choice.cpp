@@ -3,6 +3,7 @@
 // 2 "SNGLAREA.$$$", 3 "PRIORITY.<area>", 4 "DFLTPRRT". What reads is usable
 // as it is, and writes back and reads again to the same values.
 #include "foundation/files.h"
+#include "foundation/study_areas.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_priorities.h"

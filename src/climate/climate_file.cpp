@@ -2,6 +2,7 @@
 
 #include "foundation/files.h"
 #include "foundation/numbers.h"
+#include "foundation/study_areas.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -108,12 +109,11 @@ bool ConvertWhole(const std::filesystem::path& dir, std::string_view inputName,
 
 } // namespace
 
-std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix,
-                                       bool areaNamesOnly) {
+std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix) {
     std::vector<std::string> names;
     for (const auto& file : ListMatching(dir, std::string(prefix) + ".*")) {
         const std::string ext = ToUpper(std::string_view(file).substr(prefix.size() + 1));
-        if (ext.empty() || (areaNamesOnly && ext.size() > 3)) {
+        if (ext.empty()) {
             continue;
         }
         // Two files that differ only in case are one study file.
@@ -130,14 +130,13 @@ std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::st
 }
 
 std::vector<std::string> ListClimateAreas(const std::filesystem::path& dir) {
-    return ListAreaFiles(dir, kClimatePrefix, true);
+    return AreasWithFiles(dir, {kClimateBase});
 }
 
 bool ReadClimateHeader(const std::filesystem::path& dir, std::string_view area, TDate& first,
                        TDate& last) {
     try {
-        const auto file = TClimateFile::Open(
-            StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)));
+        const auto file = TClimateFile::Open(StudyFile(dir, AreaFileName(kClimateBase, area)));
         if (!file) {
             return false;
         }
@@ -185,7 +184,7 @@ ClimateValues TClimateFile::ValuesOn(std::int32_t day) const {
 }
 
 TClimateSeries TClimateSeries::Load(const std::filesystem::path& dir, std::string_view area) {
-    return LoadFile(StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)));
+    return LoadFile(StudyFile(dir, AreaFileName(kClimateBase, area)));
 }
 
 TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
@@ -257,9 +256,8 @@ std::string ClimateFileBytes(std::int32_t first, std::int32_t last,
 void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, std::int32_t first,
                       std::int32_t last,
                       const std::function<ClimateValues(std::int32_t day)>& valueOf) {
-    WriteFileAtomicallyOrThrow(
-        StudyFile(dir, std::string(kClimatePrefix) + "." + std::string(area)),
-        ClimateFileBytes(first, last, valueOf));
+    WriteFileAtomicallyOrThrow(StudyFile(dir, AreaFileName(kClimateBase, area)),
+                               ClimateFileBytes(first, last, valueOf));
 }
 
 bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
@@ -386,7 +384,7 @@ void ShowConversionCount(std::string_view sourcePrefix, int count, IMessageBox& 
 int RunConversionTool(const std::filesystem::path& dir, std::string_view sourcePrefix,
                       IMessageBox& messages, IChoiceDialogs& dialogs) {
     const std::string prefix(sourcePrefix);
-    const auto names = ListAreaFiles(dir, sourcePrefix, false);
+    const auto names = ListAreaFiles(dir, sourcePrefix);
     if (names.empty()) {
         messages.Show(kInformationKey, "No Files", "No " + prefix + " files present!",
                       Symbol::Information, Buttons::OK);

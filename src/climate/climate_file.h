@@ -51,11 +51,10 @@ struct ClimateValues {
 
 // Extensions of the files "<prefix>.<ext>" in dir, upper-cased, at most 100 of
 // them (the first 100 in name order), sorted by character code, without
-// duplicates. With areaNamesOnly, only extensions of 1 to 3 characters count
-// (the area names proper); otherwise every non-empty extension is listed.
-std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix,
-                                       bool areaNamesOnly);
-// The climate areas of a study: ListAreaFiles(dir, "CLIMATE", true).
+// duplicates; every non-empty extension counts, as the conversion tools take
+// whole extensions.
+std::vector<std::string> ListAreaFiles(const std::filesystem::path& dir, std::string_view prefix);
+// The climate areas of a study: the area codes of its CLIMATE files.
 std::vector<std::string> ListClimateAreas(const std::filesystem::path& dir);
 
 // Day counts of the first and last day of CLIMATE.<area>. False when the file

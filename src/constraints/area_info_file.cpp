@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/numbers.h"
+#include "foundation/study_areas.h"
 
 #include <fmt/format.h>
 
@@ -72,7 +73,7 @@ bool Normalised(const PositionPriorities& priorities) {
 } // namespace
 
 std::string AreaInfoFileName(std::string_view area) {
-    return "CLIMOTLK." + std::string(area);
+    return AreaFileName(kAreaInfoBase, area);
 }
 
 void WriteAreaInfoFile(const std::filesystem::path& dir, std::string_view area,

@@ -259,7 +259,7 @@ ParsedEventLine ParseEventLine(std::string_view text) {
         line += col(42 + 2 * s, 51 + 2 * s);
         line += "; xxx#01)";
         r.Record = ParseStatementLine(line).Statement;
-        r.Area = std::string(col(54 + 2 * s, 56 + 2 * s));
+        r.Area = std::string(Trim(col(54 + 2 * s, 56 + 2 * s)));
     }
     if (type == 0) {
         // Type 00 is a free entry whatever else the line holds (a designation

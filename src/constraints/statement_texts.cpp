@@ -302,7 +302,9 @@ std::string StatementLine(int lineNumber, const ProbStatement& s, std::string_vi
     t += "-";
     t += fmt::format("{:04d}", OffsetToYear(s.RefEndOffset));
     t += "; ";
-    t += area;
+    // The area name fills three columns, so a code of one or two characters
+    // keeps "#" and the position where every reader looks for them.
+    t += fmt::format("{:<3}", area);
     t += "#";
     t += PositionNumberText(position);
     t += ")";
@@ -378,7 +380,7 @@ ParsedStatementLine ParseStatementLine(std::string_view text) {
     st.UpperQuantProb = StrToFixed(col(39 + s, 43 + 2 * s), d);
     st.Probability = StrToFixed(col(49 + 2 * s, 53 + 3 * s), d);
 
-    r.Area = std::string(col(67 + 3 * s, 69 + 3 * s));
+    r.Area = std::string(Trim(col(67 + 3 * s, 69 + 3 * s)));
     return r;
 }
 

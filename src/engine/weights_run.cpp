@@ -74,16 +74,33 @@ WeightsRunOutcome RunWeightsGeneration(const std::filesystem::path& dir,
                                        const WeightsRunRequest& request) {
     WeightsRunOutcome out;
     FileGeneration files(dir);
-    DefinitionFile read;
-    out.Result = ComputeWeights(dir, request.Options, files, request.Definition, &read);
-    if (request.OwnsDefinition) {
-        files.Drop(kReadableDefinitionFileName);
-        if (request.Keep != nullptr) {
-            files.Put(kDefinitionFileName, *request.Keep);
-        } else {
-            files.Drop(kDefinitionFileName);
+    // The definition files go (or the readable one is kept) however the run
+    // ends.
+    auto settleDefinition = [&](FileGeneration& g) {
+        if (request.OwnsDefinition) {
+            g.Drop(kReadableDefinitionFileName);
+            if (request.Keep != nullptr) {
+                g.Put(kDefinitionFileName, *request.Keep);
+            } else {
+                g.Drop(kDefinitionFileName);
+            }
         }
+    };
+    DefinitionFile read;
+    try {
+        out.Result = ComputeWeights(dir, request.Options, files, request.Definition, &read);
+    } catch (...) {
+        // The run's own error is the one to report; its result files are
+        // not written.
+        try {
+            FileGeneration definitionOnly(dir);
+            settleDefinition(definitionOnly);
+            definitionOnly.Commit();
+        } catch (const std::exception&) {
+        }
+        throw;
     }
+    settleDefinition(files);
     if (!HasWeights(out.Result.code)) {
         files.Commit();
         return out;

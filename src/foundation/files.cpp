@@ -103,6 +103,13 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
     auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     while (n < name.size()) {
+        // A run of '?' that ends the pattern matches one up to that many
+        // characters: "CLIMATE.???" is every area code of one to three.
+        if (p < pattern.size() && pattern[p] == '?' &&
+            pattern.find_first_not_of('?', p) == std::string_view::npos &&
+            name.size() - n <= pattern.size() - p) {
+            return true;
+        }
         if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
             ++p;
             ++n;

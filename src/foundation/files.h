@@ -53,9 +53,11 @@ bool StudyFileExists(const fs::path& dir, std::string_view name);
 // Deletes the study file (in any case) when it exists; false when deleting failed.
 bool DeleteStudyFile(const fs::path& dir, std::string_view name);
 
-// Case-insensitive wildcard match of a file name: '?' matches exactly one
-// character, '*' any run. "CLIMATE.???" matches "climate.ab1" but not
-// "CLIMATE.ABCD".
+// Case-insensitive wildcard match of a file name: '*' matches any run, '?'
+// exactly one character, except that a run of '?' ending the pattern matches
+// one up to that many, as on the file system the study formats come from:
+// "CLIMATE.???" matches "climate.ab1" and "CLIMATE.Z" but neither "CLIMATE."
+// nor "CLIMATE.ABCD".
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // Regular files in `dir` whose names match `pattern`, in directory order

@@ -1,6 +1,7 @@
 #include "outlooks/agency_files.h"
 
 #include "foundation/files.h"
+#include "foundation/study_areas.h"
 
 #include <fmt/format.h>
 
@@ -80,8 +81,8 @@ void WriteAgencyChoice(const std::filesystem::path& dir, const AgencyChoice& cho
 }
 
 void RemoveFilesOfFormerPositions(const std::filesystem::path& dir) {
-    for (const char* pattern : {"CLIMOTLK.???", "PRIORITY.???"}) {
-        for (const auto& name : ListMatching(dir, pattern)) {
+    for (const std::string_view base : {kAreaInfoBase, kPriorityBase}) {
+        for (const auto& name : AreaFilesIn(dir, base)) {
             DeleteStudyFile(dir, name);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "foundation/files.h"
 #include "foundation/numbers.h"
-#include "outlooks/outlook_areas.h"
+#include "foundation/study_areas.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -172,17 +172,17 @@ bool ConvertOldEc3File(const std::filesystem::path& dir, std::string_view area,
 
 namespace {
 
-// Asks first, then converts the file of every area matching `pattern`.
+// Asks first, then converts the file of every area that has a `base` file.
 template <typename Convert>
 std::vector<std::string> ConvertAll(const std::filesystem::path& dir, IMessageBox& messages,
-                                    const char* question, const char* pattern,
+                                    const char* question, std::string_view base,
                                     const char* nothingToDo, Convert convert) {
     std::vector<std::string> converted;
     if (messages.Show(kConversionDialogKey, "Instructions", question, Symbol::Question,
                       Buttons::YesNo) != Result::Yes) {
         return converted;
     }
-    const auto areas = AreaCodesMatching(dir, {pattern});
+    const auto areas = AreasWithFiles(dir, {base});
     if (areas.empty()) {
         Report(messages, "Nothing To Do", nothingToDo, Symbol::Information);
     }
@@ -205,7 +205,7 @@ std::vector<std::string> ConvertAllOldMonthlyFiles(const std::filesystem::path& 
         "write a new file for this program (renaming old to OTLKSOLD.??? and overwriting existing, "
         "if "
         "any).\r\rProceed?",
-        "OTLKSETS.???", "There were no files, OTLKSETS.???, in the current directory to convert.",
+        "OTLKSETS", "There were no files, OTLKSETS.???, in the current directory to convert.",
         [&](const std::string& area) { return ConvertOldMonthlyFile(dir, area, messages); });
 }
 
@@ -216,7 +216,7 @@ std::vector<std::string> ConvertAllOldEc3Files(const std::filesystem::path& dir,
         dir, messages,
         "This will read all files, OTLKEC3.??? (old EC 3-mo data), and write corresponding files, "
         "OTLKEC3X.??? used by this program (overwriting existing if any).\r\rProceed?",
-        "OTLKEC3.???", "There are no files, OTLKEC3.???, in the current directory to convert.",
+        "OTLKEC3", "There are no files, OTLKEC3.???, in the current directory to convert.",
         [&](const std::string& area) {
             return ConvertOldEc3File(dir, area, precipitationRefBegin, precipitationRefEnd,
                                      messages);

@@ -4,6 +4,7 @@
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "foundation/numbers.h"
+#include "foundation/study_areas.h"
 #include "outlooks/outlook_dates_rules.h"
 
 #include <cstdio>
@@ -375,7 +376,7 @@ std::size_t RecordLength(OutlookKind kind) {
 }
 
 std::string OutlookFileName(OutlookKind kind, std::string_view area) {
-    return std::string(KindFileBase(kind)) + "." + std::string(area);
+    return AreaFileName(KindFileBase(kind), area);
 }
 
 OutlookRecordRead ReadOutlookRecord(const std::filesystem::path& dir, std::string_view area,

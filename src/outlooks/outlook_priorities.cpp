@@ -2,6 +2,7 @@
 
 #include "foundation/files.h"
 #include "foundation/numbers.h"
+#include "foundation/study_areas.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ bool PrioritiesWellFormed(const PositionPriorities& priorities) {
 }
 
 std::string PriorityFileName(std::string_view area) {
-    return "PRIORITY." + std::string(area);
+    return AreaFileName(kPriorityBase, area);
 }
 
 std::optional<PositionPriorities> ReadPriorityFile(const std::filesystem::path& dir,

@@ -213,5 +213,44 @@ TEST(EngineCli, UsageErrorsSayWhatIsWrong) {
         << help.out;
 }
 
+// Area codes of one, two and three characters are areas alike: the example
+// with DUB renamed to DB and SNN to S, in its file names and in the study's
+// area lists and statement lines, gives the same weights for every method.
+TEST(EngineCli, AreaCodesOfOneToThreeCharacters) {
+    TempDir work;
+    TempDir original;
+    TempDir renamed;
+    ASSERT_EQ(RunCli(work, "example --quiet '" + original.path().string() + "'").status, 0);
+    const std::pair<std::string, std::string> renames[] = {
+        {"DUB#", "DB #"}, {"SNN#", "S  #"}, {"DUB", "DB"}, {"SNN", "S"}};
+    for (const auto& entry : fs::directory_iterator(original.path())) {
+        std::string name = entry.path().filename().string();
+        std::string bytes = original.Read(name);
+        for (const auto& [from, to] : renames) {
+            for (std::size_t at = bytes.find(from); at != std::string::npos;
+                 at = bytes.find(from, at + to.size())) {
+                bytes.replace(at, from.size(), to);
+            }
+            const std::string ext = "." + from;
+            if (name.size() > ext.size() &&
+                EqualsIgnoreCase(name.substr(name.size() - ext.size()), ext)) {
+                name = name.substr(0, name.size() - ext.size()) + "." + to;
+            }
+        }
+        renamed.Write(name, bytes);
+    }
+    ASSERT_TRUE(StudyFileExists(renamed.path(), "CLIMOTLK.DB"));
+    ASSERT_TRUE(StudyFileExists(renamed.path(), "CLIMATE.S"));
+    for (int method = 1; method <= 6; ++method) {
+        const std::string run = " --quiet --method " + std::to_string(method);
+        const CliRun a = RunCli(work, "calculate --dir '" + original.path().string() + "'" + run);
+        const CliRun b = RunCli(work, "calculate --dir '" + renamed.path().string() + "'" + run);
+        ASSERT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(b.status, 0) << "method " << method << ": " << b.err;
+        EXPECT_EQ(b.out, a.out) << "method " << method;
+        EXPECT_GT(WeightLines(b.out), 50) << "method " << method;
+    }
+}
+
 } // namespace
 } // namespace tessaret

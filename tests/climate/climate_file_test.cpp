@@ -237,10 +237,9 @@ TEST(ClimateFile, AreaListsAreUpperCaseSortedAndCapped) {
         dir.Write(name, "");
     }
     EXPECT_EQ(ListClimateAreas(dir.path()), (std::vector<std::string>{"ABC", "B", "ZZ"}));
-    EXPECT_EQ(ListAreaFiles(dir.path(), "CLIMATE", false),
+    EXPECT_EQ(ListAreaFiles(dir.path(), "CLIMATE"),
               (std::vector<std::string>{"ABC", "B", "LONG", "ZZ"}));
-    EXPECT_EQ(ListAreaFiles(dir.path(), "ASCIDATA", false),
-              (std::vector<std::string>{"LONG", "X"}));
+    EXPECT_EQ(ListAreaFiles(dir.path(), "ASCIDATA"), (std::vector<std::string>{"LONG", "X"}));
 
     TempDir many;
     for (int i = 0; i < 101; ++i) {
@@ -375,7 +374,7 @@ TEST(ClimateFile, InputsThatAreNoFilesAreReadErrors) {
     TDate first, last;
     EXPECT_FALSE(ReadClimateHeader(dir.path(), "FIF", first, last));
     EXPECT_THROW(TClimateSeries::Load(dir.path(), "ZER"), EFileError);
-    EXPECT_EQ(ListAreaFiles(dir.path(), "CLIMATE", false), std::vector<std::string>{});
+    EXPECT_EQ(ListAreaFiles(dir.path(), "CLIMATE"), std::vector<std::string>{});
 }
 
 } // namespace

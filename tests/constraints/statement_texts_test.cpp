@@ -138,7 +138,7 @@ TEST(StatementLines, LayoutOfTheStorageLine) {
                             "XY1", 100),
               "100) Prob[p0.500 = P01121998-2802 <= p0.500] > u1.000 (1961-1990; XY1#00)");
     EXPECT_EQ(StatementLine(3, ProbStatement{}, "A", 7),
-              "  3) Prob[u0.000 = U00002000-0000 <= u0.000]   u0.000 (2000-2000; A#07)");
+              "  3) Prob[u0.000 = U00002000-0000 <= u0.000]   u0.000 (2000-2000; A  #07)");
     // Cut to 88 characters after every step.
     EXPECT_EQ(StatementLine(1, s, std::string(40, 'Z'), 1).size(), kStatementLineLength);
 }
@@ -173,6 +173,18 @@ TEST(StatementLines, ParseGivesTheRecordBack) {
         StatementLine(1, Statement(3, 1, 1, 1998, 31, 1, 0, 333, 330), "ABC", 100));
     EXPECT_EQ(y.Statement.YearOffset, -2);
     EXPECT_EQ(y.Position, 100);
+}
+
+// Area codes of one or two characters fill the three area columns with
+// blanks, so "#" and the position stay where readers look for them.
+TEST(StatementLines, ShortAreaCodesKeepTheColumns) {
+    const ProbStatement s = Statement(1, 1, 1, 2005, 31, 3, 0, 333, 330);
+    for (const char* area : {"Z", "ZZ", "ZZZ"}) {
+        const std::string line = StatementLine(1, s, area, 7);
+        EXPECT_EQ(line.substr(69, 3), "#07") << line;
+        EXPECT_EQ(ParseStatementLine(line).Area, area);
+        EXPECT_EQ(ParseStatementLine(line).Statement, s);
+    }
 }
 
 TEST(StatementLines, RelationCodesAndLetters) {
@@ -213,7 +225,9 @@ TEST(StatementLines, MalformedLinesRaise) {
         }
         return "parsed";
     };
-    EXPECT_EQ(message(StatementLine(1, s, "AB", 1)), "String format corrupt (1)!");
+    // "#" moved one column to the left, as a two-character area written
+    // without its blank would put it.
+    EXPECT_EQ(message(std::string(good).erase(66, 1)), "String format corrupt (1)!");
     EXPECT_EQ(message(good.substr(0, 60)), "String format corrupt (1)!");
     EXPECT_EQ(message(""), "String incompatable with internal number of digits!");
     std::string fourDigits = good;

@@ -34,7 +34,8 @@ std::map<int, double> PrintedWeights(const std::string& out) {
         int year = 0;
         double weight = 0;
         std::string rest;
-        if (words >> year >> weight && !(words >> rest) && year > 1000) {
+        // A year without complete data (-9.999999) has no weight in a report.
+        if (words >> year >> weight && !(words >> rest) && year > 1000 && weight > -9) {
             weights[year] = weight;
         }
     }
@@ -43,7 +44,8 @@ std::map<int, double> PrintedWeights(const std::string& out) {
 
 std::map<int, double> ReportedWeights(const std::string& json) {
     std::map<int, double> weights;
-    for (const auto& year : nlohmann::json::parse(json).at("years")) {
+    const nlohmann::json report = nlohmann::json::parse(json);
+    for (const auto& year : report.at("years")) {
         if (year.at("weight").is_number()) {
             weights[year.at("year").get<int>()] = year.at("weight").get<double>();
         }
@@ -70,14 +72,14 @@ TEST(SharedStudy, RunsAndReportsAtOnceEachShowOneRun) {
     const fs::path study = work / "study";
     testing::Example(work.path(), study, "--method 1");
     std::map<int, std::map<int, double>> expected;
-    for (int method : {1, 2}) {
+    for (int method : {2, 4}) {
         const Ran r = Cli(work.path(), "calculate --quiet --method " + std::to_string(method) +
                                            " --dir " + WithDir("{dir}", study));
         ASSERT_EQ(r.status, 0) << r.err;
         expected[method] = PrintedWeights(r.out);
         ASSERT_FALSE(expected[method].empty());
     }
-    ASSERT_FALSE(Near(expected[1], expected[2]));
+    ASSERT_FALSE(Near(expected[2], expected[4]));
 
     constexpr int kEach = 6;
     std::vector<Ran> runs(kEach);
@@ -87,7 +89,7 @@ TEST(SharedStudy, RunsAndReportsAtOnceEachShowOneRun) {
         threads.emplace_back([&, i] {
             runs[static_cast<std::size_t>(i)] =
                 Cli(work.path(),
-                    "calculate --method " + std::to_string(1 + i % 2) + " --dir " +
+                    "calculate --method " + std::to_string(2 + 2 * (i % 2)) + " --dir " +
                         WithDir("{dir}", study),
                     0, nullptr, "run" + std::to_string(i));
         });
@@ -110,7 +112,7 @@ TEST(SharedStudy, RunsAndReportsAtOnceEachShowOneRun) {
         }
         ASSERT_EQ(run.status, 0) << run.err;
         ++computed;
-        const int method = 1 + i % 2;
+        const int method = 2 + 2 * (i % 2);
         EXPECT_NE(run.out.find("Method " + std::to_string(method) + ":"), std::string::npos);
         EXPECT_TRUE(Near(PrintedWeights(run.out), expected[method]))
             << "run " << i << " printed another run's weights:\n"
@@ -123,8 +125,9 @@ TEST(SharedStudy, RunsAndReportsAtOnceEachShowOneRun) {
         ASSERT_EQ(report.status, 0) << report.err;
         ++reported;
         const std::map<int, double> shown = ReportedWeights(report.out);
-        EXPECT_TRUE(Near(shown, expected[1]) || Near(shown, expected[2]))
-            << "report " << i << " showed weights of no run";
+        EXPECT_TRUE(Near(shown, expected[2]) || Near(shown, expected[4]))
+            << "report " << i << " showed weights of no run:\n"
+            << report.out;
     }
     EXPECT_GT(computed, 0);
     EXPECT_GT(reported + computed, 1);

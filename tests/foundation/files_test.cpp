@@ -20,11 +20,28 @@ TEST(Files, CaseInsensitiveLookup) {
 }
 
 TEST(Files, Patterns) {
-    EXPECT_TRUE(WildcardMatch("CLIMATE.???", "climate.ab1"));
-    EXPECT_FALSE(WildcardMatch("CLIMATE.???", "CLIMATE.ABCD"));
-    EXPECT_FALSE(WildcardMatch("CLIMATE.???", "CLIMATE.AB"));
-    EXPECT_TRUE(WildcardMatch("*.ZIP", "Example.zip"));
-    EXPECT_FALSE(WildcardMatch("*.ZIP", "Example.zipx"));
+    // A run of '?' ending the pattern matches one to that many characters.
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"CLIMATE.???", "climate.ab1", true},
+        {"CLIMATE.???", "CLIMATE.AB", true},
+        {"CLIMATE.???", "CLIMATE.Z", true},
+        {"CLIMATE.???", "CLIMATE.", false},
+        {"CLIMATE.???", "CLIMATE", false},
+        {"CLIMATE.???", "CLIMATE.ABCD", false},
+        {"*.ZIP", "Example.zip", true},
+        {"*.ZIP", "Example.zipx", false},
+        {"A?C", "ABC", true},
+        {"A?C", "AC", false},
+        {"*???", "ABCDE", true},
+        {"*.???", "x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    }
     TempDir dir;
     dir.Write("CLIMATE.DUB", "");
     dir.Write("climate.val", "");

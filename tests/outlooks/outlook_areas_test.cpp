@@ -14,9 +14,10 @@ TEST(OutlookAreas, KnownAreasFromOutlookAndClimateFiles) {
                              "OTLKP610.NOT", "CLIMATE.TOOLONG", "OTLKSOLD.OLD", "ASCIDATA.ASC"}) {
         dir.Write(name, "");
     }
-    EXPECT_EQ(KnownOutlookAreas(dir.path()), (std::vector<std::string>{"DUB", "VAL"}));
+    // Codes of one to three characters are areas, as in every other window.
+    EXPECT_EQ(KnownOutlookAreas(dir.path()), (std::vector<std::string>{"A1", "DUB", "VAL"}));
     dir.Write("OTLKUSER.A1B", "");
-    EXPECT_EQ(KnownOutlookAreas(dir.path()), (std::vector<std::string>{"A1B", "DUB", "VAL"}));
+    EXPECT_EQ(KnownOutlookAreas(dir.path()), (std::vector<std::string>{"A1", "A1B", "DUB", "VAL"}));
 }
 
 TEST(OutlookAreas, CurrentAreaFile) {
@@ -32,7 +33,8 @@ TEST(OutlookAreas, CurrentAreaFile) {
     }
     std::filesystem::remove(dir / "SNGLAREA.$$$");
     dir.Write("sngLarea.$$$", " val \n");
-    EXPECT_EQ(ReadCurrentArea(dir.path()), "val");
+    // Upper-cased like every area, so the area list finds it.
+    EXPECT_EQ(ReadCurrentArea(dir.path()), "VAL");
 }
 
 } // namespace

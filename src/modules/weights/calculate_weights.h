@@ -127,9 +127,10 @@ struct CalculationOutcome {
 // the StudyInUseMessage is shown and nothing is written), definition files,
 // run, clean-up, messages. Raises EMissingClimate ("Internal Error: Missing
 // CLIMATE." + area + " file!") for a used area without a climate file; an
-// exception of the engine passes on, and the study's files are then as they
-// were before the run. The run's files (the engine's, the kept definition and
-// the run record) are replaced together.
+// exception of the engine passes on, and the study's result files are then as
+// they were before the run (the definition files are settled as after any
+// run). The run's files (the engine's, the kept definition and the run
+// record) are replaced together.
 CalculationOutcome CalculateWeights(const std::filesystem::path& dir, WeightsStudy& study,
                                     const CalculationSettings& settings,
                                     IPriorityOrdering& ordering, IMessageBox& box);

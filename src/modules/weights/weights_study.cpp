@@ -3,6 +3,7 @@
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"
 #include "foundation/files.h"
+#include "foundation/study_areas.h"
 #include "foundation/study_lock.h"
 #include "modules/weights/calculate_weights.h"
 
@@ -14,8 +15,6 @@
 namespace tessaret {
 
 namespace {
-
-constexpr int kMaxAreaFiles = 100;
 
 bool ContainsName(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(),
@@ -120,16 +119,11 @@ bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMe
     if (!valid) {
         return fail(kNoValidSimulateMessage);
     }
-    for (const std::string& file : ListMatching(dir, "CLIMOTLK.???")) {
-        if (study.AvailableAreas.size() >= static_cast<std::size_t>(kMaxAreaFiles)) {
-            break;
-        }
-        const std::string area = ToUpper(file.substr(file.size() - 3));
-        if (ContainsName(settings.Areas, area) && !ContainsName(study.AvailableAreas, area)) {
+    for (const std::string& area : AreasWithFiles(dir, {kAreaInfoBase})) {
+        if (ContainsName(settings.Areas, area)) {
             study.AvailableAreas.push_back(area);
         }
     }
-    std::sort(study.AvailableAreas.begin(), study.AvailableAreas.end());
     study.ClimateAreas = ListClimateAreas(dir);
     std::sort(study.ClimateAreas.begin(), study.ClimateAreas.end());
     if (study.AvailableAreas.empty()) {

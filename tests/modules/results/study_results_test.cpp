@@ -1,5 +1,6 @@
 // The results of a study, checked against a recomputation straight from the
 // climate file and the weights file.
+#include "engine/run_record.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
@@ -83,8 +84,9 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
         const bool keep = definition != None;
         CalculatedStudy s(keep);
         if (definition == DefinitionFile) {
-            // An older study: no run record, a definition file by hand.
-            DeleteStudyFile(s.dir.path(), "WEIGHTS.RUN");
+            // A study of an older run, which left its machine-readable
+            // definition and no run record.
+            DeleteStudyFile(s.dir.path(), kRunRecordFile);
             TurnTwinIntoDefinitionFile(s.dir);
         }
         const StudyResults r = ReadStudyResults(s.dir.path());
@@ -249,6 +251,8 @@ TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
 TEST(StudyResults, KeptDefinitionWithAPositionOutOfRangeSaysWhy) {
     CalculatedStudy s(true);
     const std::string kept = s.dir.Read("ClimOtlk.$$$");
+    // Without a run record (an older study) the kept file is read as it is.
+    DeleteStudyFile(s.dir.path(), kRunRecordFile);
     for (const char* slot : {"  0", "101", " -3"}) {
         SCOPED_TRACE(slot);
         std::vector<std::string> lines = SplitLines(kept);
@@ -263,7 +267,6 @@ TEST(StudyResults, KeptDefinitionWithAPositionOutOfRangeSaysWhy) {
         }
         ASSERT_TRUE(changed);
         s.dir.Write("ClimOtlk.$$$", text);
-        DeleteStudyFile(s.dir.path(), "WEIGHTS.RUN"); // a file changed by hand: no run's
         try {
             ReadStudyResults(s.dir.path());
             ADD_FAILURE() << "no error";

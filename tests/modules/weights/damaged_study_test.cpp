@@ -94,7 +94,7 @@ std::string LoadArea(const fs::path& dir, const std::string& area) {
 // Files the run writes on purpose, and the definition files that "Calculate
 // Weights" writes and removes.
 const std::set<std::string> kRunOutputs = {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$",
-                                           "ClimOtlk.$$$", "Cli$Otl$.$$$"};
+                                           "ClimOtlk.$$$", "Cli$Otl$.$$$", "WEIGHTS.RUN"};
 
 std::string RunWeights(const fs::path& dir) {
     DeleteStudyFile(dir, "VEZOZUVA.$$$");

@@ -2,6 +2,7 @@
 #include "climate/study_summary.h"
 #include "foundation/files.h"
 #include "modules/common/zip_archive.h"
+#include "support/file_faults.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "support/zip_fixtures.h"
@@ -120,6 +121,38 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     std::ofstream(study / "VEZOZUVA.$$$") << "Climate Tessaret (1, 1)\r\n";
     window.Refresh();
     EXPECT_TRUE(window.ResultsItem->isEnabled());
+}
+
+// A FIFO in place of the program's settings file: the window starts with the
+// defaults (the reader does not wait for a writer) and says so once.
+TEST_F(MainWindowTest, ASettingsFileThatIsNoneGivesDefaultsAndOneMessage) {
+    const testing::Deadline deadline(60);
+    TakeSettingsProblems();
+    testing::MakeFifo(program / "ROZUZIZA.INI");
+    std::vector<Shown> shown;
+    ModalScript script;
+    script.Then([&shown](QWidget* w) {
+        auto* box = As<TCstmMssgDlg>(w);
+        shown.push_back({box->windowTitle().toStdString(), box->MssgField->text().toStdString()});
+        const QByteArray grabs = qgetenv("TESSARET_GRAB_DIR");
+        if (!grabs.isEmpty()) {
+            fs::create_directories(grabs.toStdString());
+            w->grab().save(QString::fromStdString(
+                (fs::path(grabs.toStdString()) / "settings_not_read.png").string()));
+        }
+        box->OKBtn->click();
+    });
+    TMainWindow window(ProgramPaths::In(program));
+    EXPECT_TRUE(window.UseSmallSymbolsItem->isChecked()); // the default
+    for (int i = 0; i < 100 && !script.Done(); ++i) {
+        QTest::qWait(10);
+    }
+    QTest::qWait(50);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Settings Not Read");
+    EXPECT_NE(shown[0].text.find("ROZUZIZA.INI: it is not a regular file"), std::string::npos)
+        << shown[0].text;
+    EXPECT_NE(shown[0].text.find("the default settings are used instead"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, UnreadableSettingsShowOnlyTheDirectoryAndAnApplicationError) {
