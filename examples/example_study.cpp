@@ -101,12 +101,15 @@ void EnterTerciles(KindSlots& slots, int at, const Terciles& t, bool inUse) {
 
 // Above-normal temperature the most probable of the three events from `at`:
 // more likely than in the reference climate, the other two no more likely.
-void UseAboveNormalMostProbable(KindSlots& slots, int at) {
+// Entered but switched off, the event is kept without taking part.
+void AboveNormalMostProbable(KindSlots& slots, int at, bool inUse) {
     for (int i = 0; i < 2; ++i) {
         ProbStatement& s = slots[static_cast<std::size_t>(at + i)];
-        s.Code = SwitchedIntoUse(s.Code); // "<="
+        if (inUse) {
+            s.Code = SwitchedIntoUse(s.Code); // "<="
+        }
     }
-    slots[static_cast<std::size_t>(at + 2)].Code = 5; // temperature, ">", in use
+    slots[static_cast<std::size_t>(at + 2)].Code = inUse ? 5 : 10; // temperature, ">"
 }
 
 ProbStatement PeriodEvent(int code, const TDate& first, const TDate& last, std::int32_t lower,
@@ -169,11 +172,15 @@ void WriteOutlooks(const fs::path& dir, const StationOutlooks& station) {
     EnterTerciles(days610, 1, station.days6To10, false);
     KindSlots days814 = BuildKindDefaults(OutlookKind::Yrla8To14Day, dates, reference);
     EnterTerciles(days814, 1, station.days8To14, false);
-    // EC: above-normal temperature most probable for June and for the season.
+    // EC: above-normal temperature most probable for June and for the
+    // season. An EC season takes part for temperature and precipitation
+    // together, and with no precipitation event it would state climatological
+    // chances against the agency's tercile outlook for the same summer: the
+    // season is entered but switched off, as its set file can say.
     KindSlots ec1 = BuildKindDefaults(OutlookKind::Ec1Month, dates, reference);
-    UseAboveNormalMostProbable(ec1, 1);
+    AboveNormalMostProbable(ec1, 1, true);
     KindSlots ec3 = BuildKindDefaults(OutlookKind::Ec3Month, dates, reference);
-    UseAboveNormalMostProbable(ec3, 1);
+    AboveNormalMostProbable(ec3, 1, false);
 
     const std::pair<OutlookKind, const KindSlots*> kinds[] = {
         {OutlookKind::Yrla1To3Month, &monthly},

@@ -3,6 +3,7 @@
 // drawn on the offscreen platform. tessaret-cli runs it for "report --pdf", so
 // that its other commands start without loading the Qt libraries.
 #include "cli/commands.h"
+#include "foundation/version.h"
 #include "modules/results/study_results.h"
 #include "ui/weights/results_charts.h"
 
@@ -13,12 +14,33 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+// Qt's own remarks (a missing runtime directory, a painter that could not
+// start) are not for the user of a command line: a failure is reported once,
+// by this program, naming the file.
+void QuietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        fmt::print(stderr, "usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... "
-                           "[--quantile=Q]...\n");
-        return tessaret::cli::kExitUsage;
+    namespace cli = tessaret::cli;
+    if (argc == 2 &&
+        (std::string_view(argv[1]) == "--version" || std::string_view(argv[1]) == "-V")) {
+        fmt::print("tessaret-cli-pdf {}\n", tessaret::kProgramVersion);
+        return cli::FinishOutput(0);
     }
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        fmt::print("Usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...\n"
+                   "Writes the PDF report of the study in STUDY_DIR to FILE; tessaret-cli report "
+                   "--pdf runs it.\n");
+        return cli::FinishOutput(0);
+    }
+    if (argc < 3) {
+        cli::PrintError("usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...");
+        return cli::FinishOutput(cli::kExitUsage);
+    }
+    // The report's own options, passed on by tessaret-cli.
     std::vector<std::string> periods;
     std::vector<std::string> quantiles;
     for (int i = 3; i < argc; ++i) {
@@ -29,6 +51,7 @@ int main(int argc, char** argv) {
             quantiles.emplace_back(a.substr(11));
         }
     }
+    qInstallMessageHandler(QuietMessages);
     try {
         const tessaret::StudyResults results =
             tessaret::ReadStudyResults(argv[1], tessaret::ReportResultsOptions(periods, quantiles));
@@ -39,8 +62,8 @@ int main(int argc, char** argv) {
         tessaret::ui::WriteResultsPdf(results, argv[2]);
     } catch (const std::exception& e) {
         // Reported as tessaret-cli reports its own errors, with its statuses.
-        tessaret::cli::PrintError(e.what());
-        return tessaret::cli::ExitStatusOf(e);
+        cli::PrintError(e.what());
+        return cli::FinishOutput(cli::ExitStatusOf(e));
     }
-    return 0;
+    return cli::FinishOutput(0);
 }

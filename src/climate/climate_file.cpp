@@ -5,6 +5,7 @@
 #include "foundation/study_areas.h"
 
 #include <algorithm>
+#include <bit>
 #include <fmt/format.h>
 #include <limits>
 #include <stdexcept>
@@ -216,15 +217,21 @@ TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
                         "{} in the file)",
                         label, days, DateText(TDate{s.first_}), DateText(TDate{s.last_}), records));
     }
-    const std::string bytes = file->ReadAt(8, static_cast<std::size_t>(days) * 4);
     try {
-        s.days_.reserve(static_cast<std::size_t>(days));
+        s.days_.resize(static_cast<std::size_t>(days));
     } catch (const std::bad_alloc&) {
         throw EFileError(
             fmt::format("Cannot read {}: not enough memory for {} days", path.string(), days));
     }
-    for (std::int64_t i = 0; i < days; ++i) {
-        s.days_.push_back(DecodeRecord(bytes.data() + 4 * i));
+    // The records go straight into the days; on a little-endian machine they are
+    // already the two integers of each day.
+    static_assert(sizeof(ClimateValues) == 4);
+    file->ReadInto(8, std::span<char>(reinterpret_cast<char*>(s.days_.data()),
+                                      static_cast<std::size_t>(days) * 4));
+    if constexpr (std::endian::native != std::endian::little) {
+        for (ClimateValues& v : s.days_) {
+            v = DecodeRecord(reinterpret_cast<const char*>(&v));
+        }
     }
     return s;
 }
@@ -235,6 +242,15 @@ ClimateValues TClimateSeries::Day(std::int32_t day) const {
                                             day, first_, last_));
     }
     return days_[static_cast<std::size_t>(day - first_)];
+}
+
+std::span<const ClimateValues> TClimateSeries::Days(std::int32_t d1, std::int32_t d2) const {
+    if (!Contains(d1) || !Contains(d2) || d2 < d1) {
+        throw std::out_of_range(fmt::format("{}: days {} to {} lie outside the record ({} to {})",
+                                            label_, d1, d2, first_, last_));
+    }
+    return std::span<const ClimateValues>(days_).subspan(static_cast<std::size_t>(d1 - first_),
+                                                         static_cast<std::size_t>(d2 - d1 + 1));
 }
 
 std::string ClimateFileBytes(std::int32_t first, std::int32_t last,

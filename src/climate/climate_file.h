@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ public:
     std::int32_t Last() const { return last_; }
     bool Contains(std::int32_t day) const { return day >= first_ && day <= last_; }
     ClimateValues Day(std::int32_t day) const;
+    // Days d1..d2 (d1 <= d2, both inside the record) in day order.
+    std::span<const ClimateValues> Days(std::int32_t d1, std::int32_t d2) const;
     std::int16_t Temperature(std::int32_t day) const { return Day(day).Temperature; }
     std::int16_t Precipitation(std::int32_t day) const { return Day(day).Precipitation; }
     ClimateValues Day(const TDate& date) const { return Day(date.DayNumber); }

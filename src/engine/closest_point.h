@@ -155,6 +155,15 @@ private:
             v *= sign;
         }
         double up = 0; // multiplier of p
+        // The normal's non-zero entries: a counting row touches a part of the years
+        // only. A skipped term is a zero product, and a sum that starts at +0 never
+        // becomes -0, so adding the zero would not change a single bit.
+        std::vector<int> support;
+        for (int l = 0; l < n_; ++l) {
+            if (np[l] != 0.0) {
+                support.push_back(l);
+            }
+        }
         std::vector<double> d(n_), z(n_), r;
         while (true) {
             if (++steps_ > maxSteps_) {
@@ -168,13 +177,16 @@ private:
                     continue;
                 }
                 double v = 0;
-                for (int l = 0; l < n_; ++l) {
+                for (const int l : support) {
                     v += J(l, i) * np[l];
                 }
                 d[i] = v;
             }
             std::fill(z.begin(), z.end(), 0.0);
             for (int i = q; i < n_; ++i) {
+                if (d[i] == 0.0) {
+                    continue; // adds zeros only
+                }
                 for (int l = 0; l < n_; ++l) {
                     z[l] += J(l, i) * d[i];
                 }

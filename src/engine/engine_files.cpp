@@ -7,8 +7,11 @@
 #include "foundation/files.h"
 #include "foundation/numbers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace tessaret {
 
@@ -83,44 +86,87 @@ void WriteSamplesFile(const std::filesystem::path& dir, const SampleTable& sampl
                                SamplesFileText(samples, areaNames));
 }
 
+void AppendRealW(std::string& out, float value, int width, int decimals) {
+    const std::size_t w = width < 0 ? 0 : static_cast<std::size_t>(width);
+    const std::size_t d = decimals < 0 ? 0 : static_cast<std::size_t>(decimals);
+    const bool negative = std::signbit(value);
+    const auto pad = [&](std::size_t length) {
+        if (length < w) {
+            out.append(w - length, ' ');
+        }
+    };
+    // A whole number below 2^24 has no digits after the point to round: its digits,
+    // the point and d zeros. The sign bit gives "-0" for a negative zero, as the
+    // general route does.
+    if (std::fabs(value) < 16777216.0f && value == std::trunc(value)) {
+        char digits[16];
+        const auto whole = static_cast<std::uint32_t>(std::fabs(value));
+        const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+        const auto length = static_cast<std::size_t>(end - digits);
+        pad(length + (negative ? 1 : 0) + (d > 0 ? d + 1 : 0));
+        if (negative) {
+            out += '-';
+        }
+        out.append(digits, length);
+        if (d > 0) {
+            out += '.';
+            out.append(d, '0');
+        }
+        return;
+    }
+    // A float widened to double is the same number, and to_chars rounds that number
+    // exactly at the given decimals, just as the extended route of RealW does.
+    char text[128];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                            std::chars_format::fixed, static_cast<int>(d));
+    if (error != std::errc{}) {
+        out += RealW(value, width, decimals);
+        return;
+    }
+    const auto length = static_cast<std::size_t>(end - text);
+    pad(length);
+    out.append(text, length);
+}
+
 namespace {
 
 // Row 1 and counting rows show whole numbers, one character each; moment rows
 // of a distributions run three decimals in ten characters.
-std::string RowText(const EquationRows& table, int r) {
+void AppendRow(std::string& text, const EquationRows& table, int r) {
     const bool wide = table.Distributions() && r > 1;
-    std::string text = IntW(r, 2) + " ";
+    text += IntW(r, 2);
+    text += ' ';
     const std::span<const float> row = table.Row(r);
     for (std::size_t c = 0; c + 1 < row.size(); ++c) {
         RequireFinite(row[c], kEquationFileName);
-        text += wide ? RealW(row[c], 10, 3) : RealW(row[c], 1, 0);
+        AppendRealW(text, row[c], wide ? 10 : 1, wide ? 3 : 0);
     }
     RequireFinite(row.back(), kEquationFileName);
-    return text + RealW(row.back(), 10, 3);
+    AppendRealW(text, row.back(), 10, 3);
+    text += "\r\n";
 }
 
 } // namespace
 
 std::string EquationFileText(const WeightEquations& table) {
-    CrlfText text;
+    std::string text;
     for (int r = 1; r <= table.RowCount(); ++r) {
-        text.Line(RowText(table, r));
+        AppendRow(text, table, r);
     }
-    return text.Content();
+    return text;
 }
 
 std::string EquationFileText(const LpEquations& table, std::span<const float> objective) {
-    CrlfText text;
-    std::string line = " 0 ";
+    std::string text = " 0 ";
     for (float v : objective) {
         RequireFinite(v, kEquationFileName);
-        line += RealW(v, 1, 0);
+        AppendRealW(text, v, 1, 0);
     }
-    text.Line(line + "        (objective function)");
+    text += "        (objective function)\r\n";
     for (int r = 1; r <= table.RowCount(); ++r) {
-        text.Line(RowText(table, r));
+        AppendRow(text, table, r);
     }
-    return text.Content();
+    return text;
 }
 
 void WriteEquationFile(const std::filesystem::path& dir, const WeightEquations& table) {

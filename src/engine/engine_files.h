@@ -26,6 +26,10 @@ std::string SamplesFileText(const SampleTable& samples, std::span<const std::str
 void WriteSamplesFile(const std::filesystem::path& dir, const SampleTable& samples,
                       std::span<const std::string> areaNames);
 
+// RealW(value, width, decimals) appended to `out`, without the general extended
+// formatting for the whole numbers that make up most of an equation table.
+void AppendRealW(std::string& out, float value, int width, int decimals);
+
 // Every row as built: its number, a blank, the coefficients without separators
 // and the right-hand side. Counting rows show one digit per column; moment rows
 // of a distributions run three decimals per coefficient.

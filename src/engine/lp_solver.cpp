@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 #include <set>
 
@@ -457,7 +458,10 @@ LpStatus TaLinearProgrammingSolution::RunSimplex(int phase) {
 }
 
 bool TaLinearProgrammingSolution::ExtractSolution(std::vector<long double>& x) const {
-    x.assign(n_, 0.0L);
+    // All bits clear is +0 in the extended format: one block clear instead of an
+    // extended store per variable, for every vertex the search visits.
+    x.resize(static_cast<std::size_t>(n_));
+    std::memset(x.data(), 0, x.size() * sizeof(long double));
     for (int i = 1; i <= mUse_ + 1; ++i) {
         const int b = basis_[i];
         if (b <= n_) {

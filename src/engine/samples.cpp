@@ -128,8 +128,10 @@ public:
         }
         sumT = 0;
         sumP = 0;
-        for (std::int32_t d = d1; d <= d2; ++d) {
-            const ClimateValues v = series_.Day(d);
+        if (d2 < d1) {
+            return;
+        }
+        for (const ClimateValues v : series_.Days(d1, d2)) {
             sumT += static_cast<float>(v.Temperature);
             sumP += static_cast<float>(v.Precipitation);
         }

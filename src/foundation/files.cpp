@@ -394,10 +394,16 @@ std::string ReadOnlyFile::ReadAt(std::uintmax_t offset, std::size_t count) const
         throw EOutOfMemory(
             fmt::format("Cannot read {}: not enough memory for {} bytes", path_.string(), count));
     }
+    ReadInto(offset, bytes);
+    return bytes;
+}
+
+void ReadOnlyFile::ReadInto(std::uintmax_t offset, std::span<char> into) const {
+    const std::size_t count = into.size();
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n =
-            ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+            ::pread(fd_, into.data() + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -411,7 +417,6 @@ std::string ReadOnlyFile::ReadAt(std::uintmax_t offset, std::size_t count) const
         }
         done += static_cast<std::size_t>(n);
     }
-    return bytes;
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::uintmax_t limit) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -169,6 +170,9 @@ public:
     // ends first, on a read error and when memory runs out: never a silent
     // end of file.
     std::string ReadAt(std::uintmax_t offset, std::size_t count) const;
+    // The same into `into` (into.size() bytes), for a reader that has its own place
+    // for them.
+    void ReadInto(std::uintmax_t offset, std::span<char> into) const;
 
 private:
     ReadOnlyFile(int fd, fs::path path, std::uintmax_t size)

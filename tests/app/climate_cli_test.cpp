@@ -64,13 +64,15 @@ TEST(ClimateCli, ConversionsRoundTripAndRefuse) {
     EXPECT_EQ(r.status, 65);
     r = RunCli(work, "convert-to-climate " + dir + " BAD NON");
     EXPECT_EQ(r.status, 66);
-    EXPECT_NE(r.err.find("File I/O Error: Read error occurred on file ASCIDATA.BAD!\nASCIDATA.BAD, "
-                         "line 4: \"x\" is not a whole number.\nConversion aborted."),
+    EXPECT_NE(r.err.find("tessaret-cli: File I/O Error: Read error occurred on file "
+                         "ASCIDATA.BAD!\ntessaret-cli: ASCIDATA.BAD, line 4: \"x\" is not a whole "
+                         "number.\ntessaret-cli: Conversion aborted."),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("ASCIDATA.NON not found"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Operation Successful: 0 CLIMATE files written!\n"), std::string::npos);
+    // A tool that failed reports no success.
+    EXPECT_EQ(r.err.find("Operation Successful"), std::string::npos) << r.err;
     EXPECT_EQ(RunCli(work, "convert-to-climate " + dir).status, 64);
 }
 

@@ -45,7 +45,7 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     const std::string header =
         "files extracted into " + study.path().string() + "\nMethod 2: least squares: ";
     EXPECT_NE(r.out.find(header), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n45 constraints were actually used out of the 46 defined.  "),
+    EXPECT_NE(r.out.find("\n36 constraints were actually used out of the 37 defined.  "),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\nWeights file: " + (study / "VEZOZUVA.$$$").string() + "\n"),
@@ -57,14 +57,14 @@ TEST(EngineCli, ExampleStudyRunsEveryMethod) {
     // The example's outlooks agree with each other: the methods that count
     // years keep all but the one statement made to contradict the rest (the
     // lowest priority), the methods with distributions keep the moments of
-    // every group (two per group, from the 24 one-sided statements).
+    // every group (two rows per group).
     const struct {
         int method;
         const char* report;
     } kept[] = {
-        {1, "45 constraints were actually used out of the 46 defined."},
-        {2, "45 constraints were actually used out of the 46 defined."},
-        {3, "45 constraints were actually used out of the 46 defined."},
+        {1, "36 constraints were actually used out of the 37 defined."},
+        {2, "36 constraints were actually used out of the 37 defined."},
+        {3, "36 constraints were actually used out of the 37 defined."},
         {4, "24 constraints were actually used out of the 24 defined."},
         {5, "24 constraints were actually used out of the 24 defined."},
         {6, "24 constraints were actually used out of the 24 defined."},

@@ -31,7 +31,7 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
                                 Quoted(work / "w.csv") + " --pdf " + Quoted(work / "r.pdf"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Effective ensemble size: ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("Constraints (46):"), std::string::npos);
+    EXPECT_NE(r.out.find("Constraints (37):"), std::string::npos);
     EXPECT_NE(r.out.find("Method: Minimize sum of squared deviations"), std::string::npos);
 
     // The weights CSV holds the weights file's values, year by year.
@@ -46,7 +46,7 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     }
     const std::string constraints = work.Read("w-constraints.csv");
     EXPECT_EQ(constraints.rfind("line,area,position,text,equation,relation,stated,", 0), 0u);
-    EXPECT_EQ(SplitLines(constraints).size(), 47u); // a header and the 46 constraints
+    EXPECT_EQ(SplitLines(constraints).size(), 38u); // a header and the 37 constraints
     EXPECT_EQ(work.Read("w-products.csv").rfind("area,variable,start,end,", 0), 0u);
     EXPECT_EQ(work.Read("w-years.csv").rfind("rank,year,weight,share,", 0), 0u);
     EXPECT_EQ(work.Read("r.pdf").rfind("%PDF", 0), 0u);

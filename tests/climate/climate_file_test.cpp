@@ -49,6 +49,31 @@ TEST(ClimateFile, WriterGivesTheHeaderAndOneRecordPerDay) {
     EXPECT_EQ(series.Precipitation(first + 1), 3);
 }
 
+// Negative and large values read back as written, whether asked for one day
+// or a range of days; a range reaching past either end is refused.
+TEST(ClimateFile, RangeOfDaysGivesTheDaysOneByOne) {
+    TempDir dir;
+    const std::int32_t first = TDate::Of(1, 3, 2001);
+    const std::int32_t last = first + 40;
+    const auto valueOf = [first](std::int32_t day) {
+        const auto k = static_cast<std::int16_t>(day - first);
+        return ClimateValues{static_cast<std::int16_t>(-300 + 17 * k),
+                             static_cast<std::int16_t>(32000 - 700 * k)};
+    };
+    WriteClimateFile(dir.path(), "RNG", first, last, valueOf);
+    const TClimateSeries series = TClimateSeries::Load(dir.path(), "RNG");
+    const std::span<const ClimateValues> days = series.Days(first + 3, last);
+    ASSERT_EQ(days.size(), 38u);
+    for (std::int32_t d = first + 3; d <= last; ++d) {
+        const ClimateValues& v = days[static_cast<std::size_t>(d - first - 3)];
+        EXPECT_EQ(v.Temperature, valueOf(d).Temperature) << d;
+        EXPECT_EQ(v.Precipitation, valueOf(d).Precipitation) << d;
+        EXPECT_EQ(series.Temperature(d), v.Temperature) << d;
+    }
+    EXPECT_THROW(series.Days(first - 1, first), std::out_of_range);
+    EXPECT_THROW(series.Days(last, last + 1), std::out_of_range);
+}
+
 TEST(ClimateFile, RealRecordRoundTripsByteForByte) {
     const fs::path source = kStations / "ASCIDATA.MAL";
     if (!fs::exists(source)) {

@@ -3,6 +3,7 @@
 #include "foundation/dates.h"
 #include "foundation/errors.h"
 #include "foundation/files.h"
+#include "foundation/numbers.h"
 #include "testing_lines.h"
 
 #include <cmath>
@@ -40,6 +41,26 @@ TEST(SamplesFile, BlockOfATemperatureOnlySample) {
 
     r.SampleT[1] = std::nanf("");
     EXPECT_THROW(SamplesFileText(t, areas), EInternalError);
+}
+
+TEST(EquationFile, NumbersAreWrittenAsTheGeneralFormatterWritesThem) {
+    const float values[] = {0.0f,     -0.0f,   1.0f,        -1.0f,       2.0f,    9.0f,    10.0f,
+                            -12.0f,   150.0f,  16777215.0f, 16777216.0f, -3.0e9f, 1.0e20f, 0.5f,
+                            1.5f,     2.5f,    -0.5f,       0.125f,      0.375f,  0.0005f, -0.0004f,
+                            1.2f,     12.25f,  178026.75f,  -15791.341f, 0.999f,  0.9995f, 99.9996f,
+                            1.0e-30f, 3.4e38f, -3.4e38f,    1.0e-45f};
+    const struct {
+        int width;
+        int decimals;
+    } layouts[] = {{1, 0}, {10, 3}, {10, 6}, {0, 2}, {4, 1}};
+    for (const float v : values) {
+        for (const auto& l : layouts) {
+            std::string text = "x";
+            AppendRealW(text, v, l.width, l.decimals);
+            EXPECT_EQ(text, "x" + RealW(v, l.width, l.decimals))
+                << static_cast<double>(v) << " " << l.width << ":" << l.decimals;
+        }
+    }
 }
 
 TEST(EquationFile, CountingRowsShowOneDigitPerColumn) {

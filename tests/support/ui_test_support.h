@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +23,11 @@ inline QApplication& App() {
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen, with a screen of its own when the test run names one
+        // ("offscreen:configfile=...").
+        if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         return new QApplication(argc, argv);
     }();
     return *app;
@@ -97,6 +102,20 @@ inline void Click(QWidget* w) {
     const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
     QTest::mouseClick(w, Qt::LeftButton, {},
                       indicator ? QPoint(6, w->height() / 2) : w->rect().center());
+}
+
+// A window lies wholly within the available area of its screen, and so does
+// the smallest size it can be given.
+inline void ExpectOnScreen(const QWidget& w) {
+    const QRect available = w.screen()->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << w.metaObject()->className() << " at " << frame.x() << "," << frame.y() << " "
+        << frame.width() << "x" << frame.height() << " on " << available.width() << "x"
+        << available.height();
+    const QSize least = w.minimumSize().expandedTo(w.minimumSizeHint());
+    EXPECT_LE(least.width(), available.width()) << w.metaObject()->className();
+    EXPECT_LE(least.height(), available.height()) << w.metaObject()->className();
 }
 
 template <typename T> T* As(QWidget* w) {

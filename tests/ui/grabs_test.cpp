@@ -1,6 +1,9 @@
 // Pictures of every window for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory.
 #include "climate/simulate_file.h"
+#include "modules/common/example_setup.h"
+#include "modules/common/zip_archive.h"
+#include "outlooks/outlook_areas.h"
 #include "support/climate_fixtures.h"
 #include "support/sample_statements.h"
 #include "support/scripted_dialogs.h"
@@ -12,6 +15,7 @@
 #include "ui/common/selection_dialogs.h"
 #include "ui/common/statement_dialogs.h"
 #include "ui/main/main_window.h"
+#include "ui/outlooks/outlooks_dlg.h"
 #include "ui/outlooks/priority_pick_box_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
 #include "ui/weights/mixed_priority_pick_box_dlg.h"
@@ -51,6 +55,33 @@ TEST_F(Grabs, MessageBoxes) {
         }
     }
     SetSmallSymbolsShown(true);
+    // Label and action pairs line up; the question before an example replaces files.
+    TCstmMssgDlg help;
+    help.Prepare("Selection Information",
+                 "Select:\tleft-click\rDesignate:\tright-click\r\rAND:\tshift-left-click\rOR:\t"
+                 "ctrl-left-click\rComplement:\talt-left-click",
+                 static_cast<int>(Symbol::Information), Buttons::OK);
+    Grab(help, "msg_help_tabs");
+    TCstmMssgDlg replace;
+    replace.Prepare(kReplaceExampleTitle, ReplaceExampleQuestion(17),
+                    static_cast<int>(Symbol::Question), Buttons::YesNo);
+    Grab(replace, "msg_replace_example");
+}
+
+// The About box of the main window: version, licence and the example data's
+// attribution.
+TEST_F(Grabs, AboutBox) {
+    testing::TempDir program;
+    TMainWindow window(ProgramPaths::In(program.path()));
+    testing::ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* box = testing::As<TCstmMssgDlg>(w);
+        QApplication::processEvents();
+        EXPECT_TRUE(box->grab().save(QString::fromStdString((out / "about.png").string())));
+        box->OKBtn->click();
+    });
+    window.AboutClick();
+    EXPECT_TRUE(script.Done());
 }
 
 TEST_F(Grabs, SelectionDialogs) {
@@ -72,6 +103,9 @@ TEST_F(Grabs, SelectionDialogs) {
     TSlctMonthAndYearDlg monthYear("Enter Month", "Outlook month?", true, 1, 2000, 6, 2001, 3, 2000,
                                    nullptr);
     Grab(monthYear, "dlg_monthyear");
+    TSlctMonthAndYearDlg dated("Enter Month & Year", "YRLA 1m && 3m Outlooks Date?", false, 1, 1995,
+                               6, 2026, 5, 2025, nullptr);
+    Grab(dated, "dlg_monthyear_ampersand");
     TSlctProbDlg prob("Enter Probability", "Probability of the event?", 1000, 0, 333, nullptr);
     Grab(prob, "dlg_probability");
     std::vector<std::uint8_t> flags(151, 1);
@@ -241,6 +275,14 @@ TEST_F(Grabs, Windows) {
     TSimulationDlg sim(program.path(), study.path(), nullptr);
     sim.Open();
     Grab(sim, "simulation_mode1");
+    {
+        testing::TempDir example;
+        ExtractZip(TESSARET_EXAMPLE_ZIP, example.path());
+        WriteCurrentArea(example.path(), "DUB");
+        TOutlooksDlg outlooks(program.path(), example.path(), nullptr);
+        outlooks.Open();
+        Grab(outlooks, "outlooks_window");
+    }
     sim.show();
     sim.Run(SimulationCommand::InformationDisplay);
     Grab(sim, "simulation_mode0");

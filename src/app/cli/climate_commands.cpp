@@ -34,8 +34,12 @@ public:
                 c = '\n';
             }
         }
-        fmt::print(toStdout ? stdout : stderr, "{}: {}\n", Printable(request.caption),
-                   Printable(text));
+        const std::string line = request.caption + ": " + text;
+        if (toStdout) {
+            fmt::print("{}\n", Printable(line));
+        } else {
+            PrintError(line);
+        }
         captions.push_back(request.caption);
         writeFailed = writeFailed || request.text.starts_with("Write error");
         return Result::OK;
@@ -99,9 +103,15 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
     int written = 0;
     if (!present.empty()) {
         written = ConvertAreaFiles(dir, sourcePrefix, present, messages);
-        // The count is the result when something was written, a remark otherwise.
-        messages.toStdout = written > 0;
+    }
+    // The count is the result of a tool that converted every file it was
+    // given; one that failed has said why for each file, and is no success.
+    const std::size_t asked = options.areas.size();
+    if (!missing && written == static_cast<int>(present.size())) {
+        messages.toStdout = true;
         ShowConversionCount(sourcePrefix, written, messages);
+    } else if (written > 0) {
+        PrintError(fmt::format("{} of the {} files were converted", written, asked));
     }
     std::fflush(stdout);
     if (messages.Showed("File Exists") || messages.writeFailed) {

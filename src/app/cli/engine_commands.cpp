@@ -1,6 +1,8 @@
 // weights, calculate, example: the weights computation of the weights module,
 // without the desktop. The exit status follows the engine's result code.
 #include "cli/commands.h"
+#include "climate/climate_file.h"
+#include "climate/simulate_file.h"
 #include "engine/compute_weights.h"
 #include "engine/definition_file.h"
 #include "engine/engine_files.h"
@@ -26,12 +28,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kExampleArchive = "IRELAND.ZIP";
+// The weight VEZOZUVA.$$$ lists for a selected year without complete data.
+constexpr std::string_view kNoWeightText = "-9.999999";
 
 struct EngineOptions {
     std::string dir = ".";
     int method = 2;
     bool samples = false;
     bool keepDefinition = false;
+    bool prepareOnly = false;
     bool quiet = false;
     std::int32_t maxOptima = 1000;
     std::int32_t maxSolutions = 10000;
@@ -71,7 +76,7 @@ public:
         std::fflush(stdout);
         for (const std::string& text : texts) {
             if (report.empty() || text != report.substr(1)) {
-                fmt::print(stderr, "{}\n", Printable(MessageLines(text)));
+                PrintError(MessageLines(text));
             }
         }
     }
@@ -96,8 +101,76 @@ void PrintResult(const fs::path& dir, int method, const ComputeResult& result,
     const std::vector<std::string> lines = SplitLines(weights);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        fmt::print("{} {}\n", Printable(Trim(Columns(line, 1, 6))),
-                   Printable(Trim(Columns(line, 7, line.size()))));
+        std::string_view weight = Trim(Columns(line, 7, line.size()));
+        // The file's mark of a year without complete data is no weight: a
+        // script that sums the column must not add it.
+        if (weight == kNoWeightText) {
+            weight = "NA";
+        }
+        fmt::print("{} {}\n", Printable(Trim(Columns(line, 1, 6))), Printable(weight));
+    }
+}
+
+// Why the climate file of one of `areas` cannot be read, naming the file and
+// the record; empty when every header is readable. The engine only says that
+// one of them could not be read (result code 3).
+std::string ClimateHeaderProblem(const fs::path& dir, const std::vector<std::string>& areas) {
+    for (const std::string& area : areas) {
+        const std::string name = std::string(kClimatePrefix) + "." + area;
+        try {
+            const std::optional<TClimateFile> file = TClimateFile::Open(StudyFile(dir, name));
+            if (!file) {
+                return fmt::format("{} not found in {}", name, dir.string());
+            }
+            file->HeaderDay(0);
+            file->HeaderDay(1);
+        } catch (const EFileError& e) {
+            return fmt::format("{}; expected records 0 and 1 to hold the day of year (1..366) "
+                               "and the year of the file's first and last day",
+                               e.what());
+        }
+    }
+    return {};
+}
+
+// Why SIMULATE.$$$ of `dir` cannot be used, naming the file and the line where
+// the reader says so.
+std::string SimulateProblem(const fs::path& dir) {
+    if (!StudyFileExists(dir, kSimulateFileName)) {
+        return fmt::format("{} not found in {}", kSimulateFileName, dir.string());
+    }
+    try {
+        SimulateFileContents contents;
+        if (!ReadSimulateFile(dir, contents)) {
+            return fmt::format("{}: the forecast start is no valid date",
+                               StudyFile(dir, kSimulateFileName).string());
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// The areas SIMULATE.$$$ names; empty when it cannot be read.
+std::vector<std::string> SimulateAreas(const fs::path& dir) {
+    try {
+        SimulateFileContents contents;
+        if (ReadSimulateFile(dir, contents)) {
+            return contents.Areas;
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+// Says on stderr what the engine's result code leaves unsaid.
+void ExplainResult(const fs::path& dir, WeightsRunCode code,
+                   const std::vector<std::string>& areas) {
+    if (code == WeightsRunCode::ClimateHeaderUnreadable) {
+        const std::string problem = ClimateHeaderProblem(dir, areas);
+        if (!problem.empty()) {
+            PrintError(problem);
+        }
     }
 }
 
@@ -122,6 +195,7 @@ CalculationSettings SettingsOf(const EngineOptions& o) {
     SetMethod(s, o.method);
     s.SamplesWanted = o.samples;
     s.KeepDefinition = o.keepDefinition;
+    s.PrepareOnly = o.prepareOnly;
     s.MaxOptima = o.maxOptima;
     s.MaxSolutions = o.maxSolutions;
     return s;
@@ -156,6 +230,7 @@ void RunWeights(const EngineOptions& o) {
         ShowKindMessage(box, message);
     }
     box.PrintAllBut({});
+    ExplainResult(dir, result.code, definition ? definition->Areas : SimulateAreas(dir));
     if (HasWeights(result.code)) {
         PrintResult(dir, result.method, result, run.WeightsText, o.quiet);
     }
@@ -176,8 +251,9 @@ void Calculate(const EngineOptions& o) {
             return;
         }
         // An unusable SIMULATE.$$$ stops the engine with code 4 as well.
-        if (!StudyFileExists(dir, kSimulateFileName)) {
-            PrintError(fmt::format("{} not found in {}", kSimulateFileName, PrintablePath(dir)));
+        const std::string problem = SimulateProblem(dir);
+        if (!problem.empty()) {
+            PrintError(problem);
         }
         SetExitCode(ExitStatus(WeightsRunCode::SettingsUnreadable));
         return;
@@ -201,6 +277,17 @@ void Calculate(const EngineOptions& o) {
         SetExitCode(kExitStudyInUse);
         return;
     }
+    if (out.Prepared) {
+        box.PrintAllBut({});
+        if (!o.quiet) {
+            for (const char* name : {kDefinitionFileName, kReadableDefinitionFileName}) {
+                fmt::print(
+                    "Written: {}\n",
+                    Printable(fs::absolute(StudyFile(dir, name)).lexically_normal().string()));
+            }
+        }
+        return;
+    }
     if (!out.EngineRun) {
         // Stopped before the engine, with the code the engine gives for the
         // same fault.
@@ -213,6 +300,7 @@ void Calculate(const EngineOptions& o) {
         PrintResult(dir, o.method, out.Result, out.WeightsText, o.quiet);
     } else {
         box.PrintAllBut({});
+        ExplainResult(dir, out.Result.code, SimulateAreas(dir));
     }
     if (out.Result.code == WeightsRunCode::DistributionNotFitted) {
         // The constraints the priority dialog would show in red.
@@ -220,8 +308,8 @@ void Calculate(const EngineOptions& o) {
         for (int k : out.FailedRanks) {
             if (k >= 1 && k <= static_cast<int>(ranked.Ranked.size())) {
                 const RankedConstraint& c = ranked.Ranked[static_cast<std::size_t>(k - 1)];
-                fmt::print(stderr, "Distribution not fitted: {:>2}) {}#{:02}\n", k,
-                           Printable(c.Area), c.Position);
+                PrintError(
+                    fmt::format("Distribution not fitted: {:>2}) {}#{:02}", k, c.Area, c.Position));
             }
         }
     }
@@ -360,16 +448,17 @@ void RegisterEngineCommands(CLI::App& app) {
         "weights", "compute the weights from the definition file ClimOtlk.$$$ of the study");
     AddDir(w, weights);
     AddCommon(w, weights);
-    w->footer(kExitStatusHelp);
     w->callback([] { Guarded([] { RunWeights(weights); }); });
 
     static EngineOptions calculate;
     auto* c = app.add_subcommand("calculate",
                                  "compute the weights as the weights window's Calculate Weights "
                                  "does, with the study's saved priorities and selections");
-    c->footer(kExitStatusHelp);
     AddDir(c, calculate);
     AddCalculateOptions(c, calculate);
+    c->add_flag("--prepare-only", calculate.prepareOnly,
+                "write the definition file ClimOtlk.$$$ (and its readable twin Cli$Otl$.$$$) as "
+                "the run would, and stop; 'weights' then runs on it");
     c->callback([] { Guarded([] { Calculate(calculate); }); });
 
     static EngineOptions example;
@@ -379,7 +468,6 @@ void RegisterEngineCommands(CLI::App& app) {
     e->add_option("DIR", exampleDir, "directory of the example (default: a new directory)");
     e->add_flag("--force", force, "overwrite a study already in DIR");
     AddCalculateOptions(e, example);
-    e->footer(kExitStatusHelp);
     e->callback([] { Guarded([] { SetUpExample(example, exampleDir, force); }); });
 }
 

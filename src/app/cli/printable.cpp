@@ -6,10 +6,14 @@
 #include "foundation/fixed_point.h"
 #include "foundation/study_lock.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fmt/format.h>
 #include <stdexcept>
+#include <system_error>
 
 namespace tessaret::cli {
 
@@ -54,6 +58,23 @@ std::size_t PrintableSequence(std::string_view text) {
     return valid && !(code >= 0x80 && code <= 0x9f) ? length : 0;
 }
 
+// Why a write to stdout failed, when an exception said so.
+std::string g_outputReason;
+
+// The first failed write to stdout, as one line for stderr; empty while
+// everything written has gone out.
+std::string StdoutFailure() {
+    errno = 0;
+    if (std::fflush(stdout) != 0) {
+        return fmt::format("cannot write to standard output: {}", std::strerror(errno));
+    }
+    if (std::ferror(stdout) != 0) {
+        return "cannot write to standard output" +
+               (g_outputReason.empty() ? std::string() : ": " + g_outputReason);
+    }
+    return {};
+}
+
 // The text with every byte that is not part of a printable UTF-8 character
 // shown as "\xNN"; line ends and tabs stay when `keepLineEnds`.
 std::string Escaped(std::string_view text, bool keepLineEnds) {
@@ -89,7 +110,44 @@ std::string Printable(std::string_view text) {
 
 void PrintError(std::string_view text) {
     std::fflush(stdout);
-    fmt::print(stderr, "tessaret-cli: {}\n", Printable(text));
+    // Every line of a message, for a reader of a log: the blank lines of a
+    // message box are left out.
+    const std::string printable = Printable(text);
+    std::string_view rest = printable;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        if (end > 0) {
+            // Never throws: a stderr that cannot be written is found when the
+            // command line ends.
+            const std::string line = fmt::format("tessaret-cli: {}\n", rest.substr(0, end));
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+}
+
+int FinishOutput(int code) {
+    const std::string failure = StdoutFailure();
+    if (!failure.empty()) {
+        const std::string line = fmt::format("tessaret-cli: {}\n", failure);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        code = kExitIoError;
+    }
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) {
+        code = kExitIoError;
+    }
+    return code;
+}
+
+void NoteOutputError(const std::exception& e) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&e);
+        system != nullptr && g_outputReason.empty()) {
+        g_outputReason = system->code().message();
+    }
+}
+
+bool OutputFailed() {
+    return std::ferror(stdout) != 0;
 }
 
 int ExitStatusOf(const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
 #include <spawn.h>
@@ -33,10 +34,15 @@ struct ReportOptions {
 };
 
 // The report the results view exports, drawn by the helper next to this
-// program (it loads Qt, which the other commands do without). The helper prints
+// program (it loads Qt, which the other commands do without), found next to
+// this program or, installed, in <prefix>/libexec/tessaret. The helper prints
 // its own error; returns its exit status (0 when the PDF was written).
 int WritePdf(const ReportOptions& o) {
-    const fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
+    fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
+    if (std::error_code ec; !fs::exists(helper, ec)) {
+        // installed: <prefix>/bin/tessaret-cli, <prefix>/libexec/tessaret/tessaret-cli-pdf
+        helper = ProgramDirectory().parent_path() / "libexec" / "tessaret" / "tessaret-cli-pdf";
+    }
     std::vector<std::string> arguments{helper.string(), o.dir, o.pdf};
     for (const std::string& period : o.periods) {
         arguments.push_back("--period=" + period);
@@ -44,18 +50,27 @@ int WritePdf(const ReportOptions& o) {
     for (const std::string& q : o.quantiles) {
         arguments.push_back("--quantile=" + q);
     }
-    const std::string& path = arguments.front();
+    const std::string path = arguments.front();
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    if (access(path.c_str(), X_OK) != 0) {
+        PrintError(fmt::format("cannot write the PDF report: the helper program {} is missing "
+                               "(it is looked for next to tessaret-cli, then in "
+                               "../libexec/tessaret)",
+                               path));
+        return kExitUnavailable;
+    }
     std::fflush(stdout);
     // A parent that ignores SIGCHLD would leave nothing to wait for.
     std::signal(SIGCHLD, SIG_DFL);
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        throw EFileError("Cannot run " + path);
+    if (const int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+        error != 0) {
+        PrintError(fmt::format("cannot run the helper program {}: {}", path, std::strerror(error)));
+        return kExitUnavailable;
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
@@ -87,8 +102,9 @@ void Report(const ReportOptions& o) {
     if (!o.pdf.empty()) {
         const int status = WritePdf(o);
         if (status != 0) {
-            const bool fileFault =
-                status == kExitMalformed || status == kExitMissing || status == kExitUnwritable;
+            const bool fileFault = status == kExitMalformed || status == kExitMissing ||
+                                   status == kExitUnwritable || status == kExitUnavailable ||
+                                   status == kExitIoError;
             SetExitCode(fileFault ? status : kExitInternal);
             return;
         }

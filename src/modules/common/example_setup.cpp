@@ -119,7 +119,39 @@ std::pair<std::string, Symbol> EmptyTarget(const fs::path& target) {
     return {};
 }
 
+// The files in `target` and below (folders aside): what emptying it deletes.
+int FilesToDelete(const fs::path& target) {
+    std::error_code ec;
+    if (fs::is_symlink(target, ec) || !fs::is_directory(target, ec)) {
+        return 0; // nothing is deleted there
+    }
+    int count = 0;
+    for (fs::recursive_directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_symlink(typeError) || !it->is_directory(typeError)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Whether the files of `target` may go without a question: there are none,
+// or they are one of the examples exactly as it was unpacked.
+bool UntouchedExample(const fs::path& target, const fs::path& folder,
+                      const std::vector<std::pair<std::string, std::string>>& archives) {
+    return std::any_of(archives.begin(), archives.end(), [&](const auto& a) {
+        return FolderHoldsArchive(folder / a.second, target);
+    });
+}
+
 } // namespace
+
+std::string ReplaceExampleQuestion(int files) {
+    return "Subdirectory \"EXAMPLE\" holds files that are not an example as it was set up "
+           "(files added, or a study changed or computed).\r\rSetting up the example deletes " +
+           std::to_string(files) + " file" + (files == 1 ? "" : "s") +
+           " in it.  Delete and set up the example?";
+}
 
 std::optional<fs::path> SetUpExample(const std::vector<fs::path>& candidates,
                                      const fs::path& target, IMessageBox& messages,
@@ -152,6 +184,15 @@ std::optional<fs::path> SetUpExample(const std::vector<fs::path>& candidates,
     if (CountZipEntries(archive) == 0) {
         messages.Show(kMessageKey, "No Files", "No files in " + archive.string(),
                       Symbol::Exclamation, Buttons::OK);
+        return std::nullopt;
+    }
+
+    // A user's own files, or a study changed since it was unpacked, are not
+    // deleted without asking.
+    const int files = FilesToDelete(target);
+    if (files > 0 && !UntouchedExample(target, *folder, archives) &&
+        messages.Show(kMessageKey, kReplaceExampleTitle, ReplaceExampleQuestion(files),
+                      Symbol::Question, Buttons::YesNo) != Result::Yes) {
         return std::nullopt;
     }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tessaret {
@@ -45,9 +46,17 @@ ExamplesFolderCandidatesFromEnvironment(const std::filesystem::path& executableD
 std::optional<std::filesystem::path>
 FindExamplesFolder(const std::vector<std::filesystem::path>& candidates);
 
+// The question asked before files of `target` that are not an example as it
+// was unpacked are deleted: how many files will go.
+inline constexpr const char* kReplaceExampleTitle = "Delete Files?";
+std::string ReplaceExampleQuestion(int files);
+
 // "Set Up Example...": finds the archives (box "No Directory" naming the first
 // candidate when none is a folder), offers them as "Pick An Example", empties
-// `target` and unpacks the chosen archive into it. Every outcome is told with
+// `target` and unpacks the chosen archive into it. When `target` holds files
+// that are not one of the examples exactly as unpacked (files added, a study
+// changed or computed), it asks first (kReplaceExampleTitle, Yes/No); No
+// keeps every file and sets up nothing. Every outcome is told with
 // a box under "InformationDlgLoc". Returns `target` when the example is ready
 // there, nullopt when nothing was set up (cancelled, no folder, an unreadable
 // or damaged archive). `busy` is told true before and false after the long

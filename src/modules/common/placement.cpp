@@ -1,5 +1,7 @@
 #include "modules/common/placement.h"
 
+#include <algorithm>
+
 namespace tessaret {
 
 namespace {
@@ -17,6 +19,16 @@ void WriteLocation(TProfile& p, const std::string& key, int value) {
 }
 } // namespace
 
+Rect FitOnScreen(Rect frame, const ScreenMetrics& screen) {
+    const int roomX = std::max(1, screen.width - screen.left);
+    const int roomY = std::max(1, screen.height - screen.top);
+    frame.width = std::min(frame.width, roomX);
+    frame.height = std::min(frame.height, roomY);
+    frame.left = std::max(screen.left, std::min(frame.left, screen.width - frame.width));
+    frame.top = std::max(screen.top, std::min(frame.top, screen.height - frame.height));
+    return frame;
+}
+
 Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level,
                  const std::string& key, PositionPair& pair, const ScreenMetrics& screen) {
     if (pair.X == -1) {
@@ -27,19 +39,7 @@ Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level,
     }
     dialog.left = owner.left + pair.X;
     dialog.top = owner.top + pair.Y;
-    if (dialog.left + dialog.width > screen.width) {
-        dialog.left = screen.width - dialog.width;
-    }
-    if (dialog.left < 0) {
-        dialog.left = 0;
-    }
-    if (dialog.top + dialog.height > screen.height) {
-        dialog.top = screen.height - dialog.height;
-    }
-    if (dialog.top < 0) {
-        dialog.top = 0;
-    }
-    return dialog;
+    return FitOnScreen(dialog, screen);
 }
 
 void RememberDialogPlace(TProfile& profile, const Rect& owner, const Rect& dialog,

@@ -15,13 +15,24 @@ struct Rect {
     int height = 0;
 };
 
-// Taken once at start-up from the window system.
+// Taken once at start-up from the window system. The screen's available
+// area (without the desktop's panels) runs from left/top to width/height: the
+// right and bottom edges, which are the screen's size when nothing takes room
+// at the left or the top.
 struct ScreenMetrics {
     int cascadeX = 8;  // sizing-frame width - border width
     int cascadeY = 30; // caption height + sizing-frame height - 2 * border height
     int width = 1024;
     int height = 768;
+    int left = 0;
+    int top = 0;
 };
+
+// Keeps a window's frame on the screen, the one rule for every window and
+// dialog: a frame wider or taller than the available area takes the area's
+// width or height, and the frame then moves the least that puts it wholly
+// inside the area.
+Rect FitOnScreen(Rect frame, const ScreenMetrics& screen);
 
 // A dialog's cached offset from its owner; -1 until read from the file.
 struct PositionPair {
@@ -31,7 +42,8 @@ struct PositionPair {
 
 // Reads the pair (when still unread) from "locations" / key + "X"/"Y", with
 // level cascade steps as defaults, and returns the dialog's rectangle placed
-// at the owner plus that offset, pulled back onto the screen.
+// at the owner plus that offset, fitted on the screen (FitOnScreen: a dialog
+// larger than the screen also comes back smaller).
 Rect PlaceDialog(TProfile& profile, const Rect& owner, Rect dialog, int level,
                  const std::string& key, PositionPair& pair, const ScreenMetrics& screen);
 

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -306,6 +308,89 @@ ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target, const 
         Failed(result, target.string(), SystemReason(errno));
     }
     return result;
+}
+
+namespace {
+
+// The bytes of entry `index`, at most `declared` of them; nullopt when the
+// entry cannot be read whole.
+std::optional<std::string> EntryBytes(zip_t* archive, zip_uint64_t index, zip_uint64_t declared) {
+    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(declared), '\0');
+    const zip_int64_t n = declared == 0 ? 0 : zip_fread(in.get(), bytes.data(), declared);
+    char extra = 0;
+    if (n != static_cast<zip_int64_t>(declared) || zip_fread(in.get(), &extra, 1) != 0) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool FolderHoldsArchive(const fs::path& archive, const fs::path& folder, const ZipLimits& limits) {
+    const Archive z = OpenArchive(archive);
+    if (!z) {
+        return false;
+    }
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    ZipExtraction refused;
+    if (n < 0 || !WithinLimits(z.get(), n, limits, refused)) {
+        return false;
+    }
+    // The files of the archive, by the path they unpack to.
+    std::set<std::string> files;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            (st.valid & ZIP_STAT_SIZE) == 0) {
+            return false;
+        }
+        const std::string name = EntryName(st);
+        if (!SafeEntryName(name)) {
+            return false;
+        }
+        if (name.back() == '/') {
+            continue;
+        }
+        std::string path;
+        for (const std::string& part : Components(name)) {
+            path += (path.empty() ? "" : "/") + part;
+        }
+        const fs::path file = folder / path;
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(file, ec)) ||
+            fs::file_size(file, ec) != st.size || ec) {
+            return false;
+        }
+        const std::optional<std::string> entry =
+            EntryBytes(z.get(), static_cast<zip_uint64_t>(i), st.size);
+        std::optional<std::string> onDisk;
+        try {
+            onDisk = ReadWholeFile(file, limits.entryBytes);
+        } catch (const EFileError&) {
+            return false;
+        }
+        if (!entry || entry != onDisk) {
+            return false;
+        }
+        files.insert(path);
+    }
+    // Nothing else but folders.
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError) && !it->is_symlink(typeError)) {
+            continue;
+        }
+        if (files.count(it->path().lexically_relative(folder).generic_string()) == 0) {
+            return false;
+        }
+    }
+    return !ec;
 }
 
 std::string FirstFailureText(const fs::path& archive, const ZipExtraction& result) {

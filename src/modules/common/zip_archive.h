@@ -48,6 +48,13 @@ struct ZipExtraction {
 ZipExtraction ExtractZip(const std::filesystem::path& archive, const std::filesystem::path& target,
                          const ZipLimits& limits = {});
 
+// Whether `folder` holds the archive as ExtractZip unpacks it, and nothing
+// else: every file of the archive under its own name with the same bytes,
+// and no other file (folders aside). False for an archive that cannot be
+// read or exceeds `limits`.
+bool FolderHoldsArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                        const ZipLimits& limits = {});
+
 // "<archive>: <entry>: <reason>" for the first failure; empty when none.
 std::string FirstFailureText(const std::filesystem::path& archive, const ZipExtraction& result);
 

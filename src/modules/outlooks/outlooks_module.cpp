@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/version.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/old_outlook_files.h"
 #include "outlooks/outlook_areas.h"
@@ -374,6 +375,7 @@ void TOutlooksModule::SelectArea() {
                            Symbol::Question, Buttons::YesNo) != Result::Yes) {
             return;
         }
+        PutBackAreaFiles();
     }
     try {
         WriteCurrentArea(studyDir_, area);
@@ -424,6 +426,54 @@ void TOutlooksModule::LoadArea() {
     unsaved_ = !info.has_value();
     saveEnabled_ = unsaved_;
     SetStatus('o', kStatusAreaLoaded);
+    KeepAreaFiles();
+}
+
+// The files an entry writes: the record files of the agency kinds, the user
+// statements and the priorities.
+void TOutlooksModule::KeepAreaFiles() {
+    kept_.clear();
+    for (OutlookKind kind : kDatedKinds) {
+        KeepAreaFile(OutlookFileName(kind, area_));
+    }
+    KeepAreaFile(OutlookFileName(OutlookKind::UserStatements, area_));
+    KeepAreaFile(PriorityFileName(area_));
+}
+
+void TOutlooksModule::KeepAreaFile(const std::string& name) {
+    std::erase_if(kept_, [&](const KeptFile& k) { return k.Name == name; });
+    try {
+        kept_.push_back({name, ReadWholeFile(StudyFile(studyDir_, name))});
+    } catch (const std::exception&) {
+        // A file that cannot be read is not ours to put back.
+    }
+}
+
+// Discarding the entries: every kept file that changed since goes back to
+// its kept bytes, and a file that did not exist then is removed again, so
+// that the set files agree with "CLIMOTLK." + area once more.
+void TOutlooksModule::PutBackAreaFiles() {
+    std::string problems;
+    for (const KeptFile& k : kept_) {
+        const fs::path path = StudyFile(studyDir_, k.Name);
+        bool same = false;
+        try {
+            same = ReadWholeFile(path) == k.Bytes;
+        } catch (const std::exception&) {
+            // Unreadable now: replaced below.
+        }
+        if (same) {
+            continue;
+        }
+        std::string problem;
+        if (k.Bytes ? !WriteFileAtomically(path, *k.Bytes, &problem)
+                    : !DeleteStudyFile(studyDir_, k.Name)) {
+            problems += fmt::format("{}{} could not be restored: {}", problems.empty() ? "" : "\r",
+                                    path.string(), problem.empty() ? "cannot delete" : problem);
+        }
+    }
+    kept_.clear();
+    ShowProblem(problems);
 }
 
 void TOutlooksModule::ReloadKind(OutlookKind kind) {
@@ -726,12 +776,16 @@ void TOutlooksModule::EnterUserStatements() {
 
 void TOutlooksModule::Prioritize() {
     PositionPriorities edited = priorities_;
-    if (OpenPriorityDialog(edited, PositionFlags{})) {
-        priorities_ = edited;
-        RenormalisePriorities(priorities_, InUseFlags(constraints_), false, defaults_);
-        WritePrioritiesIfChanged();
-        Recount();
+    if (!OpenPriorityDialog(edited, PositionFlags{})) {
+        return;
     }
+    RenormalisePriorities(edited, InUseFlags(constraints_), false, defaults_);
+    if (edited == priorities_) {
+        return; // accepted as it was: nothing new to save
+    }
+    priorities_ = edited;
+    WritePrioritiesIfChanged();
+    Recount();
 }
 
 void TOutlooksModule::ToggleUseDefaults() {
@@ -806,6 +860,9 @@ void TOutlooksModule::ChangeAgencyOutlooks() {
     accepted_ = constraints_;
     WritePrioritiesIfChanged();
     Recount();
+    // The information files of the former positions are gone: the files as
+    // they are now are what a discard goes back to.
+    KeepAreaFiles();
 }
 
 // ---- Settings -----------------------------------------------------------------
@@ -922,8 +979,11 @@ void TOutlooksModule::Convert(bool ec3) {
     if (area_.empty() || std::find(areas.begin(), areas.end(), area_) == areas.end()) {
         return;
     }
+    const OutlookKind kind = ec3 ? OutlookKind::Ec3Month : OutlookKind::Yrla1To3Month;
+    // The converted file is the one to go back to: its old layout is gone.
+    KeepAreaFile(OutlookFileName(kind, area_));
     const ConstraintSet before = accepted_;
-    ReloadKind(ec3 ? OutlookKind::Ec3Month : OutlookKind::Yrla1To3Month);
+    ReloadKind(kind);
     Refresh(before);
 }
 
@@ -937,6 +997,7 @@ void TOutlooksModule::Save() {
     unsaved_ = false;
     saveEnabled_ = false;
     SetStatus('o', kStatusSaved);
+    KeepAreaFiles();
 }
 
 void TOutlooksModule::ShowInstructions() {
@@ -946,8 +1007,10 @@ void TOutlooksModule::ShowInstructions() {
 
 void TOutlooksModule::ShowAbout() {
     messages_.Show("AboutMessageDlgLoc", "About Tessaret",
-                   "\r\rCLIMATIC OUTLOOKS SETTINGS MODULE\r\r\rTessaret\rweights for ensemble "
-                   "forecasts from historical weather",
+                   std::string("\r\rCLIMATIC OUTLOOKS SETTINGS MODULE\r\rVersion ") +
+                       kProgramVersion +
+                       "\rTessaret: weights for ensemble forecasts from historical weather\rThe "
+                       "Tessaret developers, GPL-3.0-or-later",
                    Symbol::Agency, Buttons::OK);
 }
 
@@ -955,10 +1018,15 @@ bool TOutlooksModule::CanClose() {
     if (!unsaved_) {
         return true;
     }
-    return messages_.Show(kQuestionDialogKey, "Quit Without Weights?",
-                          "Do you want to quit without saving climatic outlook information "
-                          "entries?",
-                          Symbol::Question, Buttons::YesNo) == Result::Yes;
+    if (messages_.Show(kQuestionDialogKey, "Quit Without Weights?",
+                       "Do you want to quit without saving climatic outlook information "
+                       "entries?",
+                       Symbol::Question, Buttons::YesNo) != Result::Yes) {
+        return false;
+    }
+    PutBackAreaFiles();
+    unsaved_ = false;
+    return true;
 }
 
 // ---- Menus --------------------------------------------------------------------

@@ -19,7 +19,9 @@
 //   double-click   m.DoubleClickPane(PaneRowAt(y, scrollY)); returns
 //                  true when the pop-up menu is to be shown at the click
 //   closing        m.QuitRequested() after "&Quit"; m.CanClose() on every close
-//                  attempt (asks "Quit Without Weights?" while information is unsaved)
+//                  attempt (asks "Quit Without Weights?" while information is unsaved;
+//                  Yes discards the entries: the area's outlook set files are put
+//                  back as they were when the area was loaded or last saved)
 //
 // The entry dialogs, the agency choice, the user statements and the priority
 // dialog are reached through IOutlooksDialogs; messages and the small
@@ -41,6 +43,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,9 @@ private:
     void NextColumnCount(int mode);
     void Convert(bool ec3);
     void Save();
+    void KeepAreaFiles();
+    void KeepAreaFile(const std::string& name);
+    void PutBackAreaFiles();
     void ShowInstructions();
     void ShowAbout();
 
@@ -274,6 +280,15 @@ private:
     PositionPriorities priorities_;
     PositionPriorities defaults_;
     PositionPriorities written_;
+
+    // The outlook set files and the priority file of the area as they were
+    // when it was loaded or last saved (no bytes: the file did not exist), so
+    // that discarding the entries puts them back.
+    struct KeptFile {
+        std::string Name;
+        std::optional<std::string> Bytes;
+    };
+    std::vector<KeptFile> kept_;
 
     std::string area_;
     char statusKind_ = 'x';

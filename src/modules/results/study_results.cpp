@@ -60,6 +60,9 @@ struct WeightsFile {
     std::vector<std::pair<int, double>> Years; // selected years in file order
     // S1 and S2 as line 1 prints them (least squares only).
     std::optional<std::pair<double, double>> Sums;
+    // Signs of a file cut short: fewer year lines than the usable years its
+    // first line counts (least squares), or a last line without its end.
+    bool CutShort = false;
 };
 
 // The number after `label` on the heading line, up to the next comma.
@@ -103,6 +106,11 @@ WeightsFile ReadWeights(const fs::path& dir) {
             w.Sums = std::make_pair(*s1, *s2);
         }
     }
+    const std::size_t comma = lines[0].find(',');
+    int usable = 0;
+    const bool counted = w.LeastSquares && comma != std::string::npos &&
+                         ParseInteger(std::string_view(lines[0]).substr(18, comma - 18), usable);
+    w.CutShort = content->empty() || content->back() != '\n';
     const std::string& marks = lines[1];
     const std::size_t colon = marks.find(':');
     if (colon == std::string::npos) {
@@ -135,9 +143,14 @@ WeightsFile ReadWeights(const fs::path& dir) {
         }
         int year = 0;
         double weight = 0;
-        if (!ParseInteger(Trim(Columns(line, 1, 6)), year) ||
-            !ParseReal(Trim(Columns(line, 7, line.size())), weight)) {
-            Fail(dir, fmt::format("line {}: no year and weight", n + 1));
+        const std::string_view weightText = Trim(Columns(line, 7, line.size()));
+        // The weight has six decimals: fewer are a line cut short.
+        const std::size_t point = weightText.find('.');
+        if (!ParseInteger(Trim(Columns(line, 1, 6)), year) || !ParseReal(weightText, weight) ||
+            point == std::string_view::npos || weightText.size() - point - 1 != 6) {
+            Fail(dir, fmt::format("line {}: \"{}\" is no year and weight; expected the year in "
+                                  "columns 1-6 and the weight with 6 decimals after it",
+                                  n + 1, line));
         }
         // No run writes more than the number of years (at most 150) as one
         // weight; a larger or non-finite one would spoil every sum.
@@ -147,6 +160,7 @@ WeightsFile ReadWeights(const fs::path& dir) {
         }
         w.Years.emplace_back(year, weight);
     }
+    w.CutShort = w.CutShort || (counted && static_cast<int>(w.Years.size()) < usable);
     return w;
 }
 
@@ -583,6 +597,22 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
     std::vector<int> listed;
     for (const auto& [year, weight] : weights.Years) {
         listed.push_back(year);
+    }
+    // A file that holds only the first of the selected years was cut short,
+    // or written for settings with fewer years.
+    if (listed.size() < selected.size() &&
+        std::equal(listed.begin(), listed.end(), selected.begin())) {
+        const std::string ends =
+            fmt::format("{}: the file ends after line {}; expected {} year lines, for the {} years "
+                        "SIMULATE.$$$ selects (the last {})",
+                        StudyFile(dir, kWeightsFileName).string(), listed.size() + 2,
+                        selected.size(), selected.size(), selected.back());
+        throw EResultsError(weights.CutShort
+                                ? ends + ". Calculate the weights again."
+                                : ends + ": VEZOZUVA.$$$ and SIMULATE.$$$ of " + dir.string() +
+                                      " name different years. The file was cut short, or the "
+                                      "settings changed after the weights were computed. "
+                                      "Calculate the weights again.");
     }
     if (listed != selected) {
         throw EResultsError("VEZOZUVA.$$$ and SIMULATE.$$$ of " + dir.string() +

@@ -2,6 +2,7 @@
 
 #include "climate/climate_file.h"
 #include "foundation/files.h"
+#include "foundation/version.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -468,7 +469,8 @@ void TSimulationModule::ShowInstructions() {
 
 void TSimulationModule::ShowAbout() {
     messages_.Show("AboutMessageDlgLoc", "About Tessaret",
-                   "\r\rSIMULATION SETTINGS MODULE\r\rVersion 0.1.0\rThe Tessaret developers",
+                   std::string("\r\rSIMULATION SETTINGS MODULE\r\rVersion ") + kProgramVersion +
+                       "\rThe Tessaret developers, GPL-3.0-or-later",
                    Symbol::Agency, Buttons::OK);
 }
 

@@ -123,6 +123,12 @@ CalculationOutcome RunCalculation(const std::filesystem::path& dir, WeightsStudy
         ShowKindMessage(box, text);
         return out;
     }
+    // Prepare only: the definition files on disk for a later "weights" run.
+    if (settings.PrepareOnly) {
+        WriteRunDefinition(dir, run);
+        out.Prepared = true;
+        return out;
+    }
     // The definition files stay in memory: the engine reads the definition
     // from there, and the readable twin is kept, or both deleted, with the
     // run's other files.

@@ -56,6 +56,9 @@ struct CalculationSettings {
     bool KeepDefinition = false;       // OutputDefinitionParameters
     std::int32_t MaxSolutions = 10000; // ParameterNo1
     std::int32_t MaxOptima = 1000;     // ParameterNo2
+    // Stop once the definition file and its readable twin are written, both
+    // under their own names, for a later run of the engine on them.
+    bool PrepareOnly = false;
 };
 
 // Method 1..6 (1, 4 all years; 3, 6 linear programming; 4..6 parametric).
@@ -113,6 +116,7 @@ public:
 struct CalculationOutcome {
     bool EngineRun = false;  // false: stopped before the definition files
     bool StudyInUse = false; // another run held the study's lock: nothing was written
+    bool Prepared = false;   // PrepareOnly: the definition files were written, no run
     // The engine's result; when stopped before the engine, the code the engine
     // gives for the same fault: no single objective event (6) or no constraint
     // to rank (1).

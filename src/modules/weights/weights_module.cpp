@@ -3,6 +3,7 @@
 #include "constraints/mixed_areas_file.h"
 #include "constraints/statement_texts.h"
 #include "foundation/files.h"
+#include "foundation/version.h"
 #include "outlooks/agency_files.h"
 
 #include <algorithm>
@@ -543,7 +544,8 @@ void TMixedOutlooksModule::ShowNote() {
 
 void TMixedOutlooksModule::ShowAbout() {
     messages_.Show("AboutMessageDlgLoc", "About Tessaret",
-                   "\r\rMIX OUTLOOKS and COMPUTE WEIGHTS MODULE\rTessaret version 1.0",
+                   std::string("\r\rMIX OUTLOOKS and COMPUTE WEIGHTS MODULE\rTessaret version ") +
+                       kProgramVersion + "\rThe Tessaret developers, GPL-3.0-or-later",
                    Symbol::Agency, Buttons::OK);
 }
 

@@ -35,6 +35,23 @@ QPushButton* MakeButton(QWidget* parent, Glyph glyph, const char* name, const ch
     b->setEnabled(false);
     return b;
 }
+// A text whose lines hold "label<TAB>action" pairs as a table, so that the
+// actions line up after the widest label: tab stops at fixed distances would
+// put a long label's action one stop further than the others.
+QString TabbedLines(const QString& shown) {
+    QString html = "<table cellspacing=\"0\" cellpadding=\"0\">";
+    for (const QString& line : shown.split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0) {
+            html += "<tr><td colspan=\"2\">" +
+                    (line.isEmpty() ? QString("&nbsp;") : line.toHtmlEscaped()) + "</td></tr>";
+            continue;
+        }
+        html += "<tr><td>" + line.left(tab).toHtmlEscaped() + "&nbsp;&nbsp;&nbsp;</td><td>" +
+                line.mid(tab + 1).toHtmlEscaped() + "</td></tr>";
+    }
+    return html + "</table>";
+}
 } // namespace
 
 bool SmallSymbolsShown() {
@@ -45,7 +62,7 @@ void SetSmallSymbolsShown(bool small) {
 }
 
 TCstmMssgDlg::TCstmMssgDlg(QWidget* owner) : QDialog(owner) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kDialogFrame);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -99,7 +116,10 @@ TCstmMssgDlg::TCstmMssgDlg(QWidget* owner) : QDialog(owner) {
 void TCstmMssgDlg::Prepare(const std::string& caption, const std::string& text, int symbolKind,
                            int buttons) {
     setWindowTitle(QStr(caption));
-    MssgField->setText(DisplayText(text));
+    const QString message = DisplayText(text);
+    const bool tabbed = message.contains('\t');
+    MssgField->setTextFormat(tabbed ? Qt::RichText : Qt::PlainText);
+    MssgField->setText(tabbed ? TabbedLines(message) : message);
     for (int k = 0; k < 5; ++k) {
         LargeSymbols[k]->hide();
         SmallSymbols[k]->hide();

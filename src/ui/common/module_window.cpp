@@ -19,6 +19,7 @@ int TModuleWindow::ExecFrom(DialogOwner& mainOwner, const std::string& key,
     if (ownPlace.x != kNoPlace && ownPlace.y != kNoPlace) {
         move(ownPlace.x, ownPlace.y);
     }
+    Programmatic([this] { KeepOnScreen(*this); });
     const int result = exec();
     mainOwner.Remember(*this, key);
     return result;

@@ -111,8 +111,7 @@ TPriorityDialogBase::TPriorityDialogBase(const std::string& caption, bool displa
                                          QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStr(caption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(kDialogFrame);
     OKBtn = ImageButton(this, Glyph::Yes, "accept priority order", "OKBtn");
     DsplyBtn = ImageButton(this, Glyph::Display, "toggle equation/info display", "DsplyBtn");
     ResetBtn = ImageButton(this, Glyph::Reset, "reset priorities to initial", "ResetBtn");

@@ -116,7 +116,7 @@ int NumberField::Bottom() const {
 
 TSelectionDlg::TSelectionDlg(const QString& caption, QWidget* parent) : QDialog(parent) {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kDialogFrame);
     OKBtn = ImageButton(this, Glyph::Yes, "OK", "OKBtn");
     OKBtn->move(4, 4);
     OKBtn->setDefault(true);
@@ -138,7 +138,8 @@ TSelectionDlg::TSelectionDlg(const QString& caption, QWidget* parent) : QDialog(
 }
 
 QLabel* TSelectionDlg::AddLabel(const QString& text) {
-    auto* l = new QLabel(text, this);
+    // "&&" shows one ampersand, as in every label of the program.
+    auto* l = new QLabel(DisplayText(Std(text)), this);
     l->setTextFormat(Qt::PlainText);
     l->adjustSize();
     return l;

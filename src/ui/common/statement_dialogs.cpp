@@ -94,7 +94,7 @@ TDefineUserProbConstrDlg::TDefineUserProbConstrDlg(const ProbStatement& record, 
       model_(std::make_unique<TStatementEditor>(record, mode, limits, climateAreas)),
       choices_(choices) {
     setWindowTitle(QStr(model_->Caption()));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kDialogFrame);
     Build(climateAreas);
     Refresh();
 }
@@ -409,7 +409,7 @@ TDefUsrProbConstraintsDlg::TDefUsrProbConstraintsDlg(std::vector<ProbStatement>&
                                                      IStatementEditing& editing, QWidget* parent)
     : QDialog(parent), list_(std::make_unique<TUserStatementsList>(records, limits, editing)) {
     setWindowTitle(TUserStatementsList::kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kDialogFrame);
     OKBtn = ImageButton(this, Glyph::Yes, "OK", "OKBtn");
     OKBtn->move(0, 0);
     CancelBtn = ImageButton(this, Glyph::Cancel, "cancel", "CancelBtn");

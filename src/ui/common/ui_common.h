@@ -6,6 +6,7 @@
 #include "modules/common/placement.h"
 
 #include <QString>
+#include <Qt>
 #include <map>
 #include <string>
 
@@ -26,6 +27,13 @@ inline std::string Std(const QString& s) {
 // accelerator and shows nothing.
 QString DisplayText(const std::string& text);
 
+// The frame of every fixed dialog and message box: a title and a close
+// button, no other border icons. Without the close button the window
+// manager learns nothing of what the window may do and offers everything,
+// minimising and maximising included.
+inline constexpr Qt::WindowFlags kDialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 // Taken once at start-up (and again by modules that want them fresh).
 ScreenMetrics TakeScreenMetrics();
 const ScreenMetrics& CurrentScreenMetrics();
@@ -33,6 +41,14 @@ void SetScreenMetrics(const ScreenMetrics& metrics);
 
 // A top-level window's frame rectangle in screen coordinates.
 Rect WindowRect(const QWidget* window);
+
+// The start-up metrics with the available area of the screen `window` is on
+// (the primary screen when none).
+ScreenMetrics ScreenOf(const QWidget* window);
+// Keeps a top-level window on its screen by FitOnScreen: a window larger than
+// the available area is made smaller, and it is moved inside. Every window
+// and dialog passes here before it is shown.
+void KeepOnScreen(QWidget& window);
 
 // Everything an owner window hands to the dialogs it opens: its settings file,
 // itself as the reference for placement, and its in-memory position pairs
@@ -53,6 +69,9 @@ public:
     int ExecPlaced(QDialog& dialog, int level, const std::string& key);
     // The placing half alone, for windows that are run by other means.
     void Place(QWidget& dialog, int level, const std::string& key);
+    // The same for a dialog that opens at a size of its own (a remembered
+    // one): the size is taken first, so that the dialog is fitted with it.
+    void PlaceSized(QWidget& dialog, int level, const std::string& key, int width, int height);
     void Remember(const QWidget& dialog, const std::string& key);
 
 private:

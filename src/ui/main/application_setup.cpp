@@ -8,7 +8,7 @@ namespace tessaret::ui {
 
 void ConfigureApplication() {
     QApplication::setApplicationName("Tessaret");
-    QApplication::setDesktopFileName("tessaret");
+    QApplication::setDesktopFileName("io.github.tessaret.Tessaret");
     QApplication::setWindowIcon(ApplicationIcon());
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "foundation/profile.h"
+#include "foundation/version.h"
 #include "modules/common/example_setup.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
@@ -97,6 +98,7 @@ TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
     lastPlace_ = ReadWindowPlace(profile_, "MainWindowLoc", "W", "H", WindowPlace{0, 0, 461, 168});
     move(lastPlace_.x, lastPlace_.y);
     resize(std::max(200, lastPlace_.w), std::max(120, lastPlace_.h));
+    KeepOnScreen(*this); // a place remembered on a larger screen
     SetScreenMetrics(TakeScreenMetrics());
     owner_.ForgetPairs();
     Refresh();
@@ -273,16 +275,19 @@ void TMainWindow::SetUpExampleClick() {
 
 void TMainWindow::OutlooksClick() {
     RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
+    TakeFocusBack();
 }
 
 void TMainWindow::SimulationsClick() {
     RunSimulationModule(owner_, paths_.configDir);
     Refresh();
+    TakeFocusBack();
 }
 
 void TMainWindow::WeightsClick() {
     RunWeightsModule(owner_, paths_.configDir);
     RefreshResultsItem();
+    TakeFocusBack();
 }
 
 void TMainWindow::ResultsClick() {
@@ -293,6 +298,20 @@ void TMainWindow::ResultsClick() {
 
 void TMainWindow::RefreshResultsItem() {
     ResultsItem->setEnabled(StudyFileExists(CurrentDirectory(), kWeightsFileName));
+}
+
+
+// A module window has closed: the keyboard works in this window again, not
+// in whichever window the desktop chose to activate.
+void TMainWindow::TakeFocusBack() {
+    if (!isVisible()) {
+        return;
+    }
+    raise();
+    activateWindow();
+    if (focusWidget() == nullptr) {
+        OutlooksBtn->setFocus();
+    }
 }
 
 void TMainWindow::InstructionsClick() {
@@ -321,8 +340,16 @@ void TMainWindow::AboutClick() {
                                         paths_.configDir.string() + ".";
     Message("AboutMessageDlgLoc", "About Riraduziri Tessaret",
             "Riraduziri Tessaret: weights for ensemble forecasts from historical "
-            "weather.\r\rVersion 0.1.0\r"
-            "Made by the Tessaret developers.\r\r" +
+            "weather.\r\rVersion " +
+                std::string(kProgramVersion) +
+                "\r"
+                "Made by the Tessaret developers.\r\r"
+                "Licence: GNU General Public License, version 3 or (at your option) any later "
+                "version (GPL-3.0-or-later). It comes with ABSOLUTELY NO WARRANTY; the full text "
+                "is in the file LICENSE of the source and in the installed copyright file.\r\r"
+                "The example study's station records: Copyright Met Éireann, source www.met.ie, "
+                "published under a Creative Commons Attribution 4.0 International licence (CC "
+                "BY 4.0), modified from the original (see README.md in EXAMPLES DATA).\r\r" +
                 where,
             Symbol::Agency);
 }

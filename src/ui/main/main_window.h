@@ -87,6 +87,7 @@ private:
     void RefreshPane();
     void RefreshResultsItem();
     void WritePlace();
+    void TakeFocusBack();
     int Message(const std::string& key, const std::string& caption, const std::string& text,
                 Symbol symbol, int buttons = Buttons::OK);
 

@@ -42,7 +42,7 @@ TAddOutlookDlg::TAddOutlookDlg(TAddOutlookModel& model, QWidget* parent)
     : QDialog(parent), model_(model) {
     setObjectName("AddOutlookDlg");
     setWindowTitle(TAddOutlookModel::kCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kDialogFrame);
     OKBtn = ButtonAt(ImageButton(this, Glyph::Yes, "OK", "OKBtn"), 4, 4);
     CancelBtn = ButtonAt(ImageButton(this, Glyph::Cancel, "cancel", "CancelBtn"), 4 + kButton, 4);
     OKBtn->setDefault(true);
@@ -247,8 +247,7 @@ bool RunAgencyChoice(DialogOwner& owner, IMessageBox& messages, AgencyChoice& ch
     TAgencyOutlookChoiceDlg dlg(model, owner.Window());
     add.Parent = &dlg;
     const std::string key = "sPriorityPickBoxDlgLoc";
-    owner.Place(dlg, 1, key);
-    dlg.resize(std::max(200, width), std::max(120, height));
+    owner.PlaceSized(dlg, 1, key, std::max(200, width), std::max(120, height));
     dlg.exec();
     owner.Remember(dlg, key);
     width = dlg.width();

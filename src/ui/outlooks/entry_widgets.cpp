@@ -40,7 +40,7 @@ QLabel* WarningLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 QLabel* TextLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(DisplayText(Std(text)), parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->adjustSize();
@@ -72,7 +72,7 @@ TEntryDlg::TEntryDlg(const std::string& caption, const QString& okHint, const QS
                      QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStr(caption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(kDialogFrame);
     OKBtn = ImageButton(this, Glyph::Yes, okHint, "OKBtn");
     OKBtn->move(0, 0);
     OKBtn->setDefault(true);

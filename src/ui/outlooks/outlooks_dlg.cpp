@@ -179,6 +179,7 @@ void TOutlooksDlg::ApplyModeSize() {
             HorzScrollBar->hide();
         }
         resize(std::max(160, size.Width), std::max(MenuBar->sizeHint().height(), size.Height));
+        KeepOnScreen(*this);
     });
 }
 

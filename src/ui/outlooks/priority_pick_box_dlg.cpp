@@ -20,8 +20,7 @@ bool OrderPositions(DialogOwner& owner, const ConstraintSet& constraints,
     TPriorityPickBoxDlg dlg(
         PriorityCallInput(constraints, choice, priorities, changed, defaultMode, equations), box,
         owner.Window());
-    owner.Place(dlg, 1, kPriorityPickBoxDlgKey);
-    dlg.resize(width, height);
+    owner.PlaceSized(dlg, 1, kPriorityPickBoxDlgKey, width, height);
     dlg.exec();
     owner.Remember(dlg, kPriorityPickBoxDlgKey);
     dlg.Model().Accept(priorities, equations);

@@ -99,6 +99,7 @@ void TSimulationDlg::ApplyModeSize() {
         // Display mode 0 is the caption and the menu bar alone.
         Scroller->setVisible(module_->DisplayMode() == 1);
         resize(std::max(160, place.w), std::max(MenuBar->sizeHint().height(), place.h));
+        KeepOnScreen(*this);
     });
 }
 

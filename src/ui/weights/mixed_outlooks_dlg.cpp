@@ -164,7 +164,7 @@ void TMixedOutlooksDlg::BuildMenus() {
     if (file == nullptr) {
         return;
     }
-    auto* results = new QAction(QStringLiteral("Show &Results..."), file);
+    auto* results = new QAction(QStringLiteral("Show Re&sults..."), file);
     results->setObjectName("ShowResults");
     results->setEnabled(StudyFileExists(studyDir_, kWeightsFileName));
     QAction* calculate = Action(WeightsCommand::CalculateWeights);
@@ -335,8 +335,7 @@ bool TMixedOutlooksDlg::EditObjectiveEvents(EventTable& table,
     QtMessageBox dialogBox(dialogOwner);
     dlg.SetMessages(parts_.Messages != nullptr ? *parts_.Messages : dialogBox);
     const std::string key = "SetLPObjectiveFunctionDlgLoc";
-    owner_.Place(dlg, 1, key);
-    dlg.resize(width, height);
+    owner_.PlaceSized(dlg, 1, key, width, height);
     const bool accepted = dlg.exec() == QDialog::Accepted;
     owner_.Remember(dlg, key);
     width = dlg.width();

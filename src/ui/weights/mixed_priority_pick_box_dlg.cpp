@@ -54,8 +54,7 @@ void OrderConstraints(DialogOwner& owner, std::vector<RankedConstraint>& ranked,
     QtMessageBox box(owner);
     TMixedPriorityPickBoxDlg dlg(ranked, failed, parametric, frame.EquationDisplay, choice, box,
                                  owner.Window());
-    owner.Place(dlg, 1, kPriorityPickBoxDlgKey);
-    dlg.resize(frame.Width, frame.Height);
+    owner.PlaceSized(dlg, 1, kPriorityPickBoxDlgKey, frame.Width, frame.Height);
     dlg.exec();
     owner.Remember(dlg, kPriorityPickBoxDlgKey);
     dlg.Model().Accept(ranked, groups);

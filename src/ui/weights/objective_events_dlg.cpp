@@ -251,6 +251,13 @@ void TObjectiveFunctionEventsDlg::resizeEvent(QResizeEvent* event) {
     Refresh();
 }
 
+void TObjectiveFunctionEventsDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The scroll area takes its size only as it is shown: the resize before
+    // that still saw the viewport of a hidden area, too narrow for the label.
+    Refresh();
+}
+
 void TObjectiveFunctionEventsDlg::OKBtnClick() {
     model_.Repainted();
     try {

@@ -90,6 +90,7 @@ public:
 protected:
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Refresh();

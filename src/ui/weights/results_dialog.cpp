@@ -336,11 +336,22 @@ TResultsDlg::TResultsDlg(StudyResults results, QWidget* parent)
     top->addWidget(heading, 1);
     top->addWidget(size, 0, Qt::AlignRight | Qt::AlignTop);
 
+    // The view scrolls inside a window of any size; the buttons stay in sight.
+    auto* body = new QWidget;
+    body->setObjectName("ResultsBody");
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addLayout(top);
+    content->addWidget(explanation);
+    content->addWidget(notes);
+    content->addLayout(grid, 1);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("ResultsScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(body);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(explanation);
-    layout->addWidget(notes);
-    layout->addLayout(grid, 1);
+    layout->addWidget(scroller, 1);
     layout->addLayout(buttons);
     resize(1200, 820);
 
@@ -539,6 +550,11 @@ void TTracesDlg::ShowColumn(int index) {
 void ShowResultsDialog(QWidget* parent, const std::filesystem::path& studyDir) {
     try {
         TResultsDlg dialog(ReadStudyResults(studyDir), parent);
+        // Over the middle of its owner, as far as the screen allows.
+        const QRect over =
+            parent != nullptr ? parent->frameGeometry() : dialog.screen()->availableGeometry();
+        dialog.move(over.center() - dialog.rect().center());
+        KeepOnScreen(dialog);
         dialog.exec();
     } catch (const EResultsError& e) {
         ShowProblem(parent, e.what());

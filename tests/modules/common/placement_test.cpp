@@ -2,6 +2,7 @@
 #include "modules/common/placement.h"
 #include "support/temp_dir.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace tessaret {
@@ -58,6 +59,35 @@ TEST(Placement, PulledBackOntoScreen) {
                            ScreenMetrics{8, 30, 800, 600});
     EXPECT_EQ(dlg.left, 500);
     EXPECT_EQ(dlg.top, 0);
+}
+
+// Every window keeps to the available area: 1600 x 1000 at 200 % leaves
+// 800 x 500 logical pixels, a panel takes the top 30 of them.
+TEST(Placement, FramesAreFittedIntoTheAvailableArea) {
+    const ScreenMetrics screen{8, 30, 800, 500, 0, 30};
+    const struct {
+        Rect frame, fitted;
+    } cases[] = {
+        {{10, 40, 300, 200}, {10, 40, 300, 200}},     // inside: unchanged
+        {{700, 450, 300, 200}, {500, 300, 300, 200}}, // past the right and bottom edges
+        {{-50, 0, 300, 200}, {0, 30, 300, 200}},      // before the left edge, under the panel
+        {{100, 100, 1200, 820}, {0, 30, 800, 470}},   // larger than the area: cut to it
+        {{100, 100, 1800, 300}, {0, 100, 800, 300}},  // only too wide
+    };
+    for (const auto& c : cases) {
+        const Rect r = FitOnScreen(c.frame, screen);
+        EXPECT_EQ((std::array{r.left, r.top, r.width, r.height}),
+                  (std::array{c.fitted.left, c.fitted.top, c.fitted.width, c.fitted.height}))
+            << c.frame.left << "," << c.frame.top << " " << c.frame.width << "x" << c.frame.height;
+    }
+    // A dialog remembered larger than the screen is placed smaller.
+    TempDir dir;
+    auto p = Ini(dir);
+    PositionPair pair;
+    const Rect dlg =
+        PlaceDialog(p, Rect{100, 100, 400, 200}, Rect{0, 0, 900, 600}, 1, "XDlgLoc", pair, screen);
+    EXPECT_EQ((std::array{dlg.left, dlg.top, dlg.width, dlg.height}),
+              (std::array{0, 30, 800, 470}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "outlooks/outlook_dates_rules.h"
 #include "outlooks/outlook_files.h"
 #include "outlooks_scripts.h"
+#include "support/sample_statements.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -156,6 +157,11 @@ TEST_F(ModuleFixture, AcceptedEntryIsWrittenPlacedAndSaved) {
         EXPECT_FALSE(m.Unsaved());
         EXPECT_FALSE(m.Item({OutlooksCommand::SaveInformation}).enabled);
         EXPECT_EQ(m.StatusText(), kStatusSaved);
+        // The priority dialog accepted as it was leaves nothing to save.
+        m.Execute({OutlooksCommand::Prioritize});
+        EXPECT_EQ(entries.priorityCalls, 2);
+        EXPECT_FALSE(m.Unsaved());
+        EXPECT_FALSE(m.Item({OutlooksCommand::SaveInformation}).enabled);
         EXPECT_TRUE(m.CanClose());
         EXPECT_TRUE(messages.shown.empty());
     }
@@ -329,6 +335,74 @@ TEST_F(ModuleFixture, UnsavedInformationIsGuardedOnSwitchAndClose) {
     m.Execute({OutlooksCommand::SelectArea});
     EXPECT_EQ(m.Area(), "KIL");
     EXPECT_EQ(ReadCurrentArea(study.path()).value_or(""), "KIL");
+}
+
+// Discarding the entries, on a switch of area or on closing, puts the set
+// files back as they were when the area was loaded or last saved: the pane,
+// the set files and CLIMOTLK agree again.
+TEST_F(ModuleFixture, DiscardedEntriesLeaveTheSetFilesAsSaved) {
+    WithArea("DUB");
+    study.Write("CLIMATE.KIL", "");
+    const auto pick = [](const char* area) {
+        return [area](std::vector<std::string>& names) {
+            return static_cast<int>(std::find(names.begin(), names.end(), area) - names.begin()) +
+                   1;
+        };
+    };
+    {
+        TOutlooksModule m = Make();
+        m.Open();
+        entries.monthly = FirstMonthInUse;
+        m.Execute(Enter(OutlookKind::Yrla1To3Month));
+        m.Execute({OutlooksCommand::SaveInformation});
+        ASSERT_FALSE(m.Unsaved());
+    }
+    const std::string savedSets = study.Read("OTLKSETS.DUB");
+    const std::string savedPriorities = study.Read("PRIORITY.DUB");
+    const std::string savedInfo = study.Read("CLIMOTLK.DUB");
+    for (const bool onClose : {false, true}) {
+        SCOPED_TRACE(onClose ? "close" : "switch");
+        WriteCurrentArea(study.path(), "DUB");
+        TOutlooksModule m = Make();
+        m.Open();
+        ASSERT_EQ(m.Area(), "DUB");
+        ASSERT_FALSE(m.Unsaved());
+        // Another 1-month outlook and a first user statement.
+        entries.monthly = [](KindSlots& slots) {
+            SetTails(slots, 1, {133, 533}, {333, 333});
+            return true;
+        };
+        m.Execute(Enter(OutlookKind::Yrla1To3Month));
+        entries.user = [](KindSlots& statements) {
+            statements[1] = testing::JanMarStatement(12, 0, 333, 300);
+            return true;
+        };
+        m.Execute({OutlooksCommand::UserStatements});
+        ASSERT_TRUE(m.Unsaved());
+        ASSERT_NE(study.Read("OTLKSETS.DUB"), savedSets);
+        ASSERT_TRUE(StudyFileExists(study.path(), "OTLKUSER.DUB"));
+
+        messages.answers = {Result::Yes};
+        if (onClose) {
+            EXPECT_TRUE(m.CanClose());
+        } else {
+            choices.pickOne = pick("KIL");
+            m.Execute({OutlooksCommand::SelectArea});
+            EXPECT_EQ(m.Area(), "KIL");
+        }
+        EXPECT_EQ(study.Read("OTLKSETS.DUB"), savedSets);
+        EXPECT_EQ(study.Read("PRIORITY.DUB"), savedPriorities);
+        EXPECT_EQ(study.Read("CLIMOTLK.DUB"), savedInfo);
+        EXPECT_FALSE(StudyFileExists(study.path(), "OTLKUSER.DUB"));
+        EXPECT_EQ(messages.shown.back().caption,
+                  onClose ? "Quit Without Weights?" : "Exit without saving?");
+    }
+    // Reopened, the area shows what its information file lists.
+    WriteCurrentArea(study.path(), "DUB");
+    TOutlooksModule again = Make();
+    again.Open();
+    EXPECT_FALSE(again.Unsaved());
+    EXPECT_EQ(TemperatureTails(again.Slots(OutlookKind::Yrla1To3Month), 1), (TailPair{233, 433}));
 }
 
 TEST_F(ModuleFixture, DisplayModesAndColumnsCycleAndPersist) {

@@ -218,7 +218,8 @@ TEST(StudyResults, StudiesThatCannotBeShownSayWhy) {
              d.Write("VEZOZUVA.$$$", "Climate Tessaret (1, 1)\r\n  Year /using met. otlk prob. "
                                      "constr: ABC01+\r\n  1950  1.0x0000\r\n");
          },
-         "line 3: no year and weight"},
+         "line 3: \"  1950  1.0x0000\" is no year and weight; expected the year in columns 1-6 "
+         "and the weight with 6 decimals"},
         {"negative position in the weights file",
          [](const testing::TempDir& d) {
              testing::WriteSmallSettings(d, {"ABC"});

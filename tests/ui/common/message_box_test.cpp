@@ -77,6 +77,24 @@ TEST(MessageBox, ResultsFollowTheButtonPressedAndEscapeAnswersNo) {
     }
 }
 
+// No border icons: a title and a close button, which answers as the
+// safest button does. (A frame without the close button lets the window
+// manager offer minimising and maximising.)
+TEST(MessageBox, TheFrameOffersOnlyClosing) {
+    App();
+    TCstmMssgDlg box;
+    const Qt::WindowFlags flags = box.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+    for (const auto& [buttons, answer] :
+         {std::pair{Buttons::YesNo, Result::No}, std::pair{Buttons::OK, Result::OK}}) {
+        ModalScript script;
+        script.Then([](QWidget* w) { w->close(); });
+        EXPECT_EQ(ShowMessageBox(box, "Question", "Sure?", 3, buttons), answer);
+    }
+}
+
 TEST(MessageBox, EscapeWithoutNoButtonLeavesTheBoxOpen) {
     App();
     ModalScript script;

@@ -103,6 +103,15 @@ TEST(SelectionDialogs, MonthYearKeepsRangeAndQuarters) {
         Type(dlg.YearField->Edit, c.year);
         EXPECT_EQ(dlg.Validate(), c.valid) << c.month.toStdString() << "/" << c.year.toStdString();
     }
+    // A prompt shows "&&" as one ampersand, as menus do; a caption keeps its text.
+    TSlctMonthAndYearDlg dated("Enter Month & Year", "YRLA 1m && 3m Outlooks Date?", false, 1, 2000,
+                               6, 2001, 1, 2000, nullptr);
+    QStringList texts;
+    for (const QLabel* l : dated.findChildren<QLabel*>()) {
+        texts << l->text();
+    }
+    EXPECT_TRUE(texts.contains("YRLA 1m & 3m Outlooks Date?")) << texts.join("|").toStdString();
+    EXPECT_EQ(dated.windowTitle().toStdString(), "Enter Month & Year");
 }
 
 TEST(SelectionDialogs, ProbabilityWarningsAndZeroDisplay) {

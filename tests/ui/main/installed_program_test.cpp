@@ -83,7 +83,7 @@ TEST(InstalledProgram, SetsUpTheExampleFromAReadOnlyInstall) {
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     for (const char* file :
          {"bin/tessaret", "bin/tessaret-cli", "share/tessaret/EXAMPLES DATA/IRELAND.ZIP",
-          "share/applications/tessaret.desktop",
+          "share/applications/io.github.tessaret.Tessaret.desktop",
           "share/icons/hicolor/scalable/apps/tessaret.svg"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     }

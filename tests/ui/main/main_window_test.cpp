@@ -1,6 +1,7 @@
 #include "climate/simulate_file.h"
 #include "climate/study_summary.h"
 #include "foundation/files.h"
+#include "modules/common/example_setup.h"
 #include "modules/common/zip_archive.h"
 #include "support/file_faults.h"
 #include "support/temp_dir.h"
@@ -317,6 +318,9 @@ TEST_F(MainWindowTest, ModuleWindowsOpenBesideTheMainWindowAndStoreOnlyTheUsersP
         const QPoint first = openModule([](QWidget&) {});
         EXPECT_EQ(stored("MainWindowLocX"), "none"); // opening alone stores nothing
         EXPECT_EQ(stored("MainWindowLocY"), "none");
+        // The keyboard is back in the main window.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(window.isAncestorOf(QApplication::focusWidget()));
         window.move(120, 60);
         EXPECT_EQ(openModule([](QWidget&) {}), first); // it followed the main window
         EXPECT_EQ(stored("MainWindowLocX"), "none");
@@ -331,6 +335,36 @@ TEST_F(MainWindowTest, ModuleWindowsOpenBesideTheMainWindowAndStoreOnlyTheUsersP
         window.move(20, 10);
         EXPECT_EQ(openModule([](QWidget&) {}) + window.frameGeometry().topLeft(), moved);
     }
+}
+
+// A place and size remembered on a larger screen are fitted to this one,
+// for the main window and for a module window with a place of its own.
+TEST_F(MainWindowTest, ScreenFitOfRememberedPlacesFromALargerScreen) {
+    TProfile p;
+    p.Section = "locations";
+    for (const char* ini : {"ROZUZIZA.INI", "OUTLOOKS.INI"}) {
+        p.FileName = (program / ini).string();
+        for (const auto& [key, value] : {std::pair{"MainWindowLocX", 2500},
+                                         {"MainWindowLocY", 1800},
+                                         {"MainWindowLocW", 3000},
+                                         {"MainWindowLocH", 2000},
+                                         {"MainWindowLocW2", 3000},
+                                         {"MainWindowLocH2", 2000}}) {
+            p.Entry = key;
+            p.SetValue(value);
+        }
+    }
+    Remember(study);
+    TMainWindow window(ProgramPaths::In(program));
+    testing::ShowSettled(window);
+    testing::ExpectOnScreen(window);
+    ModalScript script;
+    script.Then([](QWidget* w) {
+        testing::ExpectOnScreen(*w);
+        w->close();
+    });
+    window.OutlooksClick();
+    EXPECT_TRUE(script.Done());
 }
 
 TEST_F(MainWindowTest, AnUnwritableProgramDirectoryFallsBackToTheUsersDirectories) {
@@ -422,6 +456,44 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     window.SetUpExampleClick();
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(fs::current_path(), study);
+}
+
+// A changed example is not deleted behind the user's back: the question
+// names the files that would go, and No keeps them all.
+TEST_F(MainWindowTest, ExampleSetUpAsksBeforeDeletingFilesThatAreNoUntouchedExample) {
+    const fs::path examples = program / "EXAMPLES DATA";
+    fs::create_directories(examples);
+    testing::WriteZip(examples / "ONE.ZIP", {{"CLIMATE.ONE", "one"}});
+    Remember(study);
+    TMainWindow window(ProgramPaths::In(program));
+    const fs::path target = program / "EXAMPLE";
+    fs::create_directories(target);
+    std::ofstream(target / "CLIMATE.ONE") << "one";
+    std::ofstream(target / "VEZOZUVA.$$$") << "weights of the user";
+
+    Shown question, shown;
+    const auto answer = [&question](bool yes) {
+        return [&question, yes](QWidget* w) {
+            auto* box = As<TCstmMssgDlg>(w);
+            question = {box->windowTitle().toStdString(), box->MssgField->text().toStdString()};
+            EXPECT_TRUE(box->YesBtn->isVisible());
+            (yes ? box->YesBtn : box->NoBtn)->click();
+        };
+    };
+    ModalScript script;
+    script.Then(PickExample("ONE")).Then(answer(false));
+    window.SetUpExampleClick();
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(question.caption, kReplaceExampleTitle);
+    EXPECT_NE(question.text.find("deletes 2 files"), std::string::npos) << question.text;
+    EXPECT_TRUE(fs::exists(target / "VEZOZUVA.$$$"));
+    EXPECT_EQ(fs::current_path(), study);
+
+    script.Then(PickExample("ONE")).Then(answer(true)).Then(Answer(shown));
+    window.SetUpExampleClick();
+    EXPECT_EQ(shown.caption, "Successful Example Set Up");
+    EXPECT_FALSE(fs::exists(target / "VEZOZUVA.$$$"));
+    EXPECT_EQ(fs::current_path(), target);
 }
 
 // The window system appends a display name, when one is set, to every

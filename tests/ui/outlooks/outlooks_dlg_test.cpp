@@ -356,6 +356,44 @@ TEST_F(OutlooksWindowTest, AcceptedAgencyChangeRemovesTheFilesOfFormerPositions)
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// Quitting without saving discards what was entered: the set file the entry
+// wrote is back as the example left it, so a reopened window shows what
+// CLIMOTLK.DUB lists.
+TEST_F(OutlooksWindowTest, QuitWithoutSavingPutsBackTheSetFiles) {
+    testing::TempDir dir;
+    study = dir.path();
+    ASSERT_GT(ExtractZip(fs::path(TESSARET_EXAMPLES) / "IRELAND.ZIP", study).extracted, 0);
+    WriteCurrentArea(study, "DUB");
+    const std::string before = dir.Read("OTLKSETS.DUB");
+    KindSlots saved;
+    {
+        TOutlooksDlg dlg(program, study, nullptr, &entries);
+        dlg.Open();
+        testing::ShowSettled(dlg);
+        ASSERT_FALSE(dlg.Module().Unsaved());
+        saved = dlg.Module().Slots(OutlookKind::Yrla1To3Month);
+        entries.monthly = [](KindSlots& outlooks) {
+            SetTercileOutlookInUse(outlooks, 2, !InUse(outlooks[5].Code));
+            return true;
+        };
+        Do(&dlg, {OutlooksCommand::EnterOutlooks, OutlookKind::Yrla1To3Month});
+        ASSERT_TRUE(dlg.Module().Unsaved());
+        ASSERT_NE(dir.Read("OTLKSETS.DUB"), before);
+
+        Shown quit;
+        ModalScript script;
+        script.Then(Answer(quit, Result::Yes));
+        dlg.Run({OutlooksCommand::Quit});
+        EXPECT_EQ(quit.caption, "Quit Without Weights?");
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    EXPECT_EQ(dir.Read("OTLKSETS.DUB"), before);
+    TOutlooksDlg again(program, study, nullptr, &entries);
+    again.Open();
+    EXPECT_FALSE(again.Module().Unsaved());
+    EXPECT_EQ(again.Module().Slots(OutlookKind::Yrla1To3Month), saved);
+}
+
 TEST_F(OutlooksWindowTest, PaneDoubleClicksAndWindowSizesFollowTheDisplayMode) {
     testing::TempDir dir;
     study = dir.path();

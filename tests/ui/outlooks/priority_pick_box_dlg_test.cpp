@@ -158,5 +158,22 @@ TEST(PriorityPickBoxDialog, TheOutlooksCallReturnsPrioritiesAndSize) {
     EXPECT_EQ(height, 460);
 }
 
+// A size remembered on a larger screen is fitted to this one.
+TEST(ScreenFit, ARememberedPriorityDialogSizeIsFittedToTheScreen) {
+    testing::OwnerFixture f;
+    PositionDialogInput in = Positions();
+    testing::ModalScript script;
+    script.Then([](QWidget* w) {
+        testing::ExpectOnScreen(*w);
+        testing::As<TPriorityPickBoxDlg>(w)->OKBtn->click();
+    });
+    bool equations = false;
+    int width = 1800, height = 1200;
+    OrderPositions(f.owner, in.Statements, in.Choice, in.Priorities, PositionFlags{}, false,
+                   equations, width, height);
+    EXPECT_TRUE(script.Done());
+    EXPECT_LT(width, 1800);
+}
+
 } // namespace
 } // namespace tessaret::ui

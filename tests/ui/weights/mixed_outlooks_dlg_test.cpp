@@ -15,11 +15,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace tessaret::ui {
 namespace {
@@ -397,6 +400,26 @@ TEST_F(WeightsWindowTest, KeepsItsPlaceAndFitsItsListsToTheClientArea) {
     TMixedOutlooksDlg again(program, study.path(), nullptr);
     ASSERT_TRUE(again.Open());
     EXPECT_EQ(again.size(), QSize(520, 330));
+}
+
+// Alt and a letter reach exactly one item of each menu.
+TEST_F(WeightsWindowTest, EveryMenuItemHasALetterOfItsOwn) {
+    TempDir study;
+    ASSERT_TRUE(UnpackExample(study.path()));
+    TMixedOutlooksDlg dlg(program, study.path(), nullptr);
+    ASSERT_TRUE(dlg.Open());
+    ASSERT_NE(dlg.findChild<QAction*>("ShowResults"), nullptr);
+    for (QAction* top : dlg.MenuBar->actions()) {
+        std::set<QChar> letters;
+        for (const QAction* item : top->menu()->actions()) {
+            const QString text = item->text().replace("&&", "");
+            const qsizetype at = text.indexOf('&');
+            if (!item->isSeparator() && at >= 0 && at + 1 < text.size()) {
+                EXPECT_TRUE(letters.insert(text[at + 1].toLower()).second)
+                    << top->text().toStdString() << ": " << item->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(WeightsWindowTest, NewEventOpensTheStatementEditorInEventMode) {

@@ -90,6 +90,21 @@ TEST(ObjectiveEventsDlg, EveryMouseRuleBuildsAndDesignatesEvents) {
     EXPECT_EQ(d.table[5].Record.Code, kEventOr + kObjectiveMark);
 }
 
+// The objective is shown whole at the top as soon as the dialog opens, not
+// only after the next designation.
+TEST(ObjectiveEventsDlg, TheObjectiveIsShownWholeFromTheStart) {
+    EventTable t = ThreeEvents();
+    ProbStatement either;
+    either.Code = static_cast<std::uint8_t>(kEventOr + kObjectiveMark);
+    SetEventComponent(either, 1, 2);
+    SetEventComponent(either, 2, 3);
+    t[4] = {either, ""};
+    EventsDialog d(t);
+    const QLabel* top = d.dlg.ComboEventLbl;
+    EXPECT_EQ(top->text().toStdString(), "Max Prob[01+02]");
+    EXPECT_GE(top->width(), top->fontMetrics().horizontalAdvance(top->text()));
+}
+
 TEST(ObjectiveEventsDlg, AnInvalidTableIsReportedAndTheDialogStaysOpen) {
     EventsDialog d(ThreeEvents());
     // an AND of one event only

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
@@ -94,7 +95,7 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         EXPECT_TRUE(heading.contains("Forecast start: 2025-06-01")) << Std(heading);
         EXPECT_TRUE(heading.contains("Reference (tercile) years: 1961-1990")) << Std(heading);
         auto* table = dlg->findChild<QTableWidget*>("ConstraintTable");
-        ASSERT_EQ(table->rowCount(), 46);
+        ASSERT_EQ(table->rowCount(), 37);
         EXPECT_EQ(table->item(0, 3)->text(), "YRLA 1m Lo T 01Jun25 =.279");
         EXPECT_EQ(table->horizontalHeaderItem(9)->text(), "Met");
         // Every year of the example has a weight: no "No weight" entry.
@@ -109,9 +110,10 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         auto* categories =
             qobject_cast<QBarCategoryAxis*>(probability->chart()->axes(Qt::Vertical).at(0));
         ASSERT_NE(categories, nullptr);
-        ASSERT_EQ(categories->count(), 46);
+        ASSERT_EQ(categories->count(), table->rowCount());
         EXPECT_EQ(categories->categories().last(), " 1 DUB YRLA 1m Lo T 01Jun25 =.279");
-        EXPECT_EQ(categories->categories().at(46 - 9), " 9 DUB EnCa 1m Lo T 01Jun25 &lt;=.333");
+        // Labels are rich text: "<=" is escaped.
+        EXPECT_TRUE(categories->categories().join("\n").contains("&lt;="));
 
         // The forecast: per area, variable and period the terciles and their
         // probabilities, in °C and mm.
@@ -172,7 +174,28 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         ASSERT_TRUE(ParseReal(row.substr(5, row.rfind(',') - 5), read)) << row;
         EXPECT_EQ(read, expected) << row;
     }
-    EXPECT_EQ(SplitLines(out.Read("c.csv")).size(), 47u); // a header and 46 constraints
+    EXPECT_EQ(SplitLines(out.Read("c.csv")).size(), 38u); // a header and 37 constraints
+}
+
+// The results view opens on the screen however small it is, and can be made
+// smaller still: the view scrolls, its buttons stay in the window.
+TEST(ScreenFit, TheResultsViewFitsTheScreenAndCanBeMadeSmall) {
+    testing::App();
+    const testing::TempDir& study = ExampleStudy();
+    testing::ModalScript script;
+    script.Then([&](QWidget* w) {
+        testing::ExpectOnScreen(*w);
+        const QRect available = w->screen()->availableGeometry();
+        const QSize small(std::min(640, available.width()), std::min(400, available.height()));
+        w->resize(small);
+        EXPECT_EQ(w->size(), small);
+        QApplication::processEvents();
+        auto* close = w->findChild<QPushButton*>("CloseButton");
+        EXPECT_TRUE(w->rect().contains(QRect(close->mapTo(w, QPoint(0, 0)), close->size())));
+        close->click();
+    });
+    ShowResultsDialog(nullptr, study.path());
+    EXPECT_TRUE(script.Done());
 }
 
 // The user's own traces: each year's value of the first product, so that the
