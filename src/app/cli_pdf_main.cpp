@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         return cli::FinishOutput(0);
     }
     if (argc < 3) {
-        cli::PrintError("usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...");
+        cli::PrintError(
+            "usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...");
         return cli::FinishOutput(cli::kExitUsage);
     }
     // The report's own options, passed on by tessaret-cli.

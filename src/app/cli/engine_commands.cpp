@@ -219,6 +219,7 @@ void RunWeights(const EngineOptions& o) {
         SetExitCode(kExitStudyInUse);
         return;
     }
+    const std::optional<DefinitionFile> definition = ReadDefinitionFile(dir);
     WeightsRunRequest request;
     request.Options.samplesWanted = o.samples;
     request.Options.maxOptima = o.maxOptima;
