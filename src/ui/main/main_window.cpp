@@ -300,7 +300,6 @@ void TMainWindow::RefreshResultsItem() {
     ResultsItem->setEnabled(StudyFileExists(CurrentDirectory(), kWeightsFileName));
 }
 
-
 // A module window has closed: the keyboard works in this window again, not
 // in whichever window the desktop chose to activate.
 void TMainWindow::TakeFocusBack() {
