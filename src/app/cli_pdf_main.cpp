@@ -1,4 +1,5 @@
-// tessaret-cli-pdf STUDY_DIR FILE: the results view's PDF report of a study,
+// tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...: the
+// results view's PDF report of a study,
 // drawn on the offscreen platform. tessaret-cli runs it for "report --pdf", so
 // that its other commands start without loading the Qt libraries.
 #include "cli/commands.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <exception>
 #include <fmt/format.h>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -28,18 +31,31 @@ int main(int argc, char** argv) {
         return cli::FinishOutput(0);
     }
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        fmt::print("Usage: tessaret-cli-pdf STUDY_DIR FILE\n"
+        fmt::print("Usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...\n"
                    "Writes the PDF report of the study in STUDY_DIR to FILE; tessaret-cli report "
                    "--pdf runs it.\n");
         return cli::FinishOutput(0);
     }
-    if (argc != 3) {
-        cli::PrintError("usage: tessaret-cli-pdf STUDY_DIR FILE");
+    if (argc < 3) {
+        cli::PrintError(
+            "usage: tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...");
         return cli::FinishOutput(cli::kExitUsage);
+    }
+    // The report's own options, passed on by tessaret-cli.
+    std::vector<std::string> periods;
+    std::vector<std::string> quantiles;
+    for (int i = 3; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.rfind("--period=", 0) == 0) {
+            periods.emplace_back(a.substr(9));
+        } else if (a.rfind("--quantile=", 0) == 0) {
+            quantiles.emplace_back(a.substr(11));
+        }
     }
     qInstallMessageHandler(QuietMessages);
     try {
-        const tessaret::StudyResults results = tessaret::ReadStudyResults(argv[1]);
+        const tessaret::StudyResults results =
+            tessaret::ReadStudyResults(argv[1], tessaret::ReportResultsOptions(periods, quantiles));
         // The command line never shows a window.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int qtArgc = 1;

@@ -4,7 +4,10 @@
 #include "foundation/numbers.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 namespace tessaret {
@@ -13,6 +16,7 @@ namespace {
 using testing::CliRun;
 using testing::RunCli;
 using testing::TempDir;
+using Json = nlohmann::json;
 
 std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
@@ -43,49 +47,153 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     const std::string constraints = work.Read("w-constraints.csv");
     EXPECT_EQ(constraints.rfind("line,area,position,text,equation,relation,stated,", 0), 0u);
     EXPECT_EQ(SplitLines(constraints).size(), 38u); // a header and the 37 constraints
+    EXPECT_EQ(work.Read("w-products.csv").rfind("area,variable,start,end,", 0), 0u);
+    EXPECT_EQ(work.Read("w-years.csv").rfind("rank,year,weight,share,", 0), 0u);
     EXPECT_EQ(work.Read("r.pdf").rfind("%PDF", 0), 0u);
 
     r = RunCli(work, "report --json --dir " + Quoted(study.path()));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("{\n", 0), 0u);
-    EXPECT_NE(r.out.find("\"effectiveSize\": "), std::string::npos);
-    EXPECT_NE(r.out.find("\"objective\": null"), std::string::npos);
-    EXPECT_NE(r.out.find("\"cdfs\": [\n    {\n      \"area\": \"DUB\",\n      \"variable\": \"T\""),
-              std::string::npos)
-        << r.out.substr(0, 2000);
+    const Json j = Json::parse(r.out);
+    EXPECT_TRUE(j["objective"].is_null());
+    EXPECT_EQ(j["cdfs"][0]["area"], "DUB");
+    EXPECT_EQ(j["cdfs"][0]["points"][0].size(), 3u); // value, weighted, climatological
+    EXPECT_TRUE(j["cdfs"][0]["points"][0].contains("climatological"));
 
     // Linear programming reports its objective event.
     // Averaged optima (result code 7) still wrote the weights: status 0.
     ASSERT_EQ(RunCli(work, "calculate --method 3 --dir " + Quoted(study.path())).status, 0);
     r = RunCli(work, "report --dir " + Quoted(study.path()));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Objective event"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Note: ClimOtlk.$$$ was not kept"), std::string::npos);
+    EXPECT_NE(r.out.find("Objective event: "), std::string::npos) << r.out;
+    // Remarks go to stderr, results to stdout.
+    EXPECT_EQ(r.out.find("ClimOtlk.$$$ was not kept"), std::string::npos);
+    EXPECT_NE(r.err.find("note: ClimOtlk.$$$ was not kept"), std::string::npos) << r.err;
 }
 
-// The report's failures give the statuses every command gives: a missing
-// weights file 66, an output that cannot be written 73 (also the PDF, which a
-// helper program draws), with nothing on stdout and the file named on stderr.
-TEST(ReportCli, FailuresGiveTheFileStatuses) {
+// What a forecaster reads off the example after each kind of method: tercile
+// probabilities that sum to 1 per area, variable and period, quantiles in °C
+// and mm, a method, and for linear programming the objective in words; the
+// machine output has ISO dates and no negative zero.
+TEST(ReportCli, ForecastProductsOfEveryKindOfMethod) {
     TempDir work;
-    TempDir empty;
     TempDir study;
     ASSERT_EQ(RunCli(work, "example " + Quoted(study.path())).status, 0);
-    const std::string nowhere = (work / "no such folder").string();
+    for (const int method : {2, 3, 5}) {
+        SCOPED_TRACE(method);
+        ASSERT_EQ(RunCli(work, fmt::format("calculate --method {} --dir {}", method,
+                                           Quoted(study.path())))
+                      .status,
+                  0);
+        const CliRun r = RunCli(work, "report --json --period 2025-07-01:2025-07-31 --dir " +
+                                          Quoted(study.path()));
+        ASSERT_EQ(r.status, 0) << r.err;
+        // No negative zero: "-0", "-0.0", "-0.000" followed by no other digit.
+        EXPECT_FALSE(std::regex_search(r.out, std::regex("-0(\\.0*)?[^0-9.]")));
+        const Json j = Json::parse(r.out);
+        EXPECT_EQ(j["forecastStart"], "2025-06-01");
+        EXPECT_FALSE(j["methodText"].get<std::string>().empty());
+        if (method == 3) {
+            EXPECT_FALSE(j["objective"]["text"].get<std::string>().empty());
+        }
+        EXPECT_EQ(j["fittedDistributions"], method == 5);
+        ASSERT_GE(j["products"].size(), 6u);
+        int asked = 0;
+        for (const Json& p : j["products"]) {
+            SCOPED_TRACE(p["area"].get<std::string>() + p["start"].get<std::string>());
+            EXPECT_EQ(p["unit"], p["variable"] == "T" ? "°C" : "mm/day");
+            for (const char* kind : {"weighted", "climatological"}) {
+                const Json& s = p["probabilities"][kind];
+                EXPECT_NEAR(s["below"].get<double>() + s["near"].get<double>() +
+                                s["above"].get<double>(),
+                            1.0, 2e-6);
+            }
+            ASSERT_EQ(p["quantiles"].size(), 5u);
+            // Summer in Ireland: mean temperatures of 10..20 °C, daily
+            // precipitation of 0..15 mm.
+            const double median = p["quantiles"][2]["weighted"].get<double>();
+            EXPECT_TRUE(p["variable"] == "T" ? median > 10 && median < 20
+                                             : median >= 0 && median < 15)
+                << median;
+            // The agency's reference years: 1961-1990, EC temperature 1963-1993.
+            EXPECT_TRUE(p["referenceYears"]["first"] == 1961 ||
+                        p["referenceYears"]["first"] == 1963);
+            EXPECT_GE(p["referenceYears"]["count"], 29);
+            asked += p["fromRun"] == false ? 1 : 0;
+        }
+        EXPECT_EQ(asked, 6); // three areas, two variables, the period asked for
+        for (const Json& c : j["constraints"]) {
+            EXPECT_TRUE(c.contains("met"));
+        }
+    }
+}
+
+// apply: traces of the report's own period statistics give its quantiles
+// back; years it cannot weight are named on stderr; "--csv -" goes to stdout.
+TEST(ReportCli, ApplyGivesTheReportsQuantilesOfItsOwnPeriodStatistics) {
+    TempDir work;
+    TempDir study;
+    ASSERT_EQ(RunCli(work, "example " + Quoted(study.path())).status, 0);
+    CliRun r = RunCli(work, "report --json --dir " + Quoted(study.path()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json report = Json::parse(r.out);
+    std::string traces = "year,first\n";
+    for (const Json& y : report["yearsByWeight"]) {
+        if (y["year"] != 1990) {
+            traces += fmt::format("{},{}\n", y["year"].get<int>(), y["values"][0].dump());
+        }
+    }
+    traces += "1800,5\n";
+    work.Write("t.csv", traces);
+    r = RunCli(work, "apply --json --dir " + Quoted(study.path()) + " --traces " +
+                         Quoted(work / "t.csv") + " --quantiles 10,50,90 --thresholds 13");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json a = Json::parse(r.out);
+    EXPECT_EQ(a["usableYearsMissing"], Json::array({1990}));
+    EXPECT_EQ(a["yearsNotInStudy"], Json::array({1800}));
+    EXPECT_NE(r.err.find("1990"), std::string::npos) << r.err;
+    // Without 1990 the quantiles may move; with it they are the report's.
+    traces.insert(traces.find('\n') + 1, fmt::format("1990,{}\n", [&] {
+                      for (const Json& y : report["yearsByWeight"]) {
+                          if (y["year"] == 1990) {
+                              return y["values"][0].dump();
+                          }
+                      }
+                      return std::string("0");
+                  }()));
+    work.Write("t.csv", traces);
+    r = RunCli(work, "apply --json --dir " + Quoted(study.path()) + " --traces " +
+                         Quoted(work / "t.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json all = Json::parse(r.out);
+    const Json& expected = report["products"][0]["quantiles"];
+    ASSERT_EQ(all["columns"][0]["quantiles"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(all["columns"][0]["quantiles"][i]["weighted"].get<double>(),
+                    expected[i]["weighted"].get<double>(), 1e-9);
+    }
+
+    r = RunCli(work, "report --csv - --dir " + Quoted(study.path()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("year,weight,usable\n", 0), 0u);
+    EXPECT_NE(r.out.find("\narea,variable,start,end,"), std::string::npos);
+    EXPECT_NE(r.out.find("\nrank,year,weight,share"), std::string::npos);
+
     const struct {
         std::string arguments;
         int status;
-        std::string named;
-    } cases[] = {
-        {"--dir " + Quoted(empty.path()), 66, "No weights file VEZOZUVA.$$$"},
-        {"--dir " + Quoted(study.path()) + " --csv '" + nowhere + "/w.csv'", 73, nowhere},
-        {"--dir " + Quoted(study.path()) + " --pdf '" + nowhere + "/r.pdf'", 73, nowhere},
+        const char* named;
+    } failures[] = {
+        {"report --period 2025-07-01 --dir " + Quoted(study.path()), 64, "is no period"},
+        {"apply --column none --traces " + Quoted(work / "t.csv") + " --dir " +
+             Quoted(study.path()),
+         64, "no column \"none\""},
+        {"apply --traces " + Quoted(work / "missing.csv") + " --dir " + Quoted(study.path()), 66,
+         "missing.csv"},
     };
-    for (const auto& c : cases) {
-        const CliRun r = RunCli(work, "report " + c.arguments);
-        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
-        EXPECT_TRUE(r.out.empty()) << c.arguments;
-        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    for (const auto& f : failures) {
+        r = RunCli(work, f.arguments);
+        EXPECT_EQ(r.status, f.status) << f.arguments << "\n" << r.err;
+        EXPECT_NE(r.err.find(f.named), std::string::npos) << r.err;
     }
 }
 

@@ -34,6 +34,7 @@ void RegisterCommands(CLI::App& app) {
     RegisterReportCommand(app);
     RegisterStudyCommands(app);
     RegisterImportCommand(app);
+    RegisterApplyCommand(app);
 }
 
 } // namespace tessaret::cli

@@ -59,6 +59,8 @@ void RegisterEngineCommands(CLI::App& app);
 
 // report (report_command.cpp)
 void RegisterReportCommand(CLI::App& app);
+// apply (apply_command.cpp)
+void RegisterApplyCommand(CLI::App& app);
 
 // describe, configure, simulate (study_commands.cpp)
 void RegisterStudyCommands(CLI::App& app);

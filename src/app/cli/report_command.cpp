@@ -3,6 +3,7 @@
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
 #include "modules/results/study_results.h"
+#include "modules/results/weighted_stats.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,22 +29,33 @@ struct ReportOptions {
     std::string csv;
     std::string pdf;
     bool json = false;
+    std::vector<std::string> periods;
+    std::vector<std::string> quantiles;
 };
 
 // The report the results view exports, drawn by the helper next to this
 // program (it loads Qt, which the other commands do without), found next to
 // this program or, installed, in <prefix>/libexec/tessaret. The helper prints
 // its own error; returns its exit status (0 when the PDF was written).
-int WritePdf(const std::string& dir, const fs::path& file) {
+int WritePdf(const ReportOptions& o) {
     fs::path helper = ProgramDirectory() / "tessaret-cli-pdf";
     if (std::error_code ec; !fs::exists(helper, ec)) {
         // installed: <prefix>/bin/tessaret-cli, <prefix>/libexec/tessaret/tessaret-cli-pdf
         helper = ProgramDirectory().parent_path() / "libexec" / "tessaret" / "tessaret-cli-pdf";
     }
-    const std::string path = helper.string();
-    const std::string target = file.string();
-    std::vector<char*> argv{const_cast<char*>(path.c_str()), const_cast<char*>(dir.c_str()),
-                            const_cast<char*>(target.c_str()), nullptr};
+    std::vector<std::string> arguments{helper.string(), o.dir, o.pdf};
+    for (const std::string& period : o.periods) {
+        arguments.push_back("--period=" + period);
+    }
+    for (const std::string& q : o.quantiles) {
+        arguments.push_back("--quantile=" + q);
+    }
+    const std::string path = arguments.front();
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
     if (access(path.c_str(), X_OK) != 0) {
         PrintError(fmt::format("cannot write the PDF report: the helper program {} is missing "
                                "(it is looked for next to tessaret-cli, then in "
@@ -69,12 +82,25 @@ int WritePdf(const std::string& dir, const fs::path& file) {
 }
 
 void Report(const ReportOptions& o) {
-    const StudyResults results = ReadStudyResults(o.dir);
-    if (!o.csv.empty()) {
-        WriteResultsCsv(results, o.csv, ConstraintsCsvPath(o.csv));
+    ResultsOptions options;
+    try {
+        options = ReportResultsOptions(o.periods, o.quantiles);
+    } catch (const std::invalid_argument& e) {
+        PrintError(e.what());
+        SetExitCode(kExitUsage);
+        return;
+    }
+    if (o.json && o.csv == "-") {
+        PrintError("--json and --csv - both write to stdout: choose one");
+        SetExitCode(kExitUsage);
+        return;
+    }
+    const StudyResults results = ReadStudyResults(o.dir, options);
+    if (!o.csv.empty() && o.csv != "-") {
+        WriteResultsCsv(results, o.csv);
     }
     if (!o.pdf.empty()) {
-        const int status = WritePdf(o.dir, o.pdf);
+        const int status = WritePdf(o);
         if (status != 0) {
             const bool fileFault = status == kExitMalformed || status == kExitMissing ||
                                    status == kExitUnwritable || status == kExitUnavailable ||
@@ -83,7 +109,14 @@ void Report(const ReportOptions& o) {
             return;
         }
     }
-    fmt::print("{}", o.json ? ResultsJson(results) : ResultsTable(results));
+    fmt::print("{}", o.json         ? ResultsJson(results)
+                     : o.csv == "-" ? AllCsv(results)
+                                    : ResultsTable(results));
+    // Notes are remarks, not results: they go to stderr (JSON keeps them too).
+    std::fflush(stdout);
+    for (const std::string& note : results.Notes) {
+        fmt::print(stderr, "tessaret-cli: note: {}\n", Printable(note));
+    }
     SetExitCode(0);
 }
 
@@ -96,11 +129,19 @@ void RegisterReportCommand(CLI::App& app) {
     r->add_option("--dir", options.dir, "study directory (default: the current directory)")
         ->check(CLI::ExistingDirectory);
     r->add_option("--csv", options.csv,
-                  "write the weights (year, weight, usable) to FILE and the constraint table "
-                  "to FILE with -constraints before its extension");
+                  "write the weights (year, weight, usable) to FILE, and the constraint table, "
+                  "the forecast products and the years by weight to FILE with -constraints, "
+                  "-products and -years before its extension; - writes all four to stdout, "
+                  "separated by an empty line");
     r->add_option("--pdf", options.pdf,
                   "write the results view as a PDF report to FILE (no display needed)");
     r->add_flag("--json", options.json, "print JSON instead of the table");
+    r->add_option("--period", options.periods,
+                  "also give the forecast products of this period in every area, e.g. "
+                  "2025-07-01:2025-07-31 (repeatable)");
+    r->add_option("--quantiles", options.quantiles,
+                  "quantiles of the products as percentages (default 10,25,50,75,90)")
+        ->delimiter(',');
     r->callback([] { Guarded([] { Report(options); }); });
 }
 

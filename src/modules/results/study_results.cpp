@@ -1,7 +1,9 @@
 #include "modules/results/study_results.h"
 
+#include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
+#include "constraints/objective_events.h"
 #include "constraints/statement_texts.h"
 #include "engine/definition_file.h"
 #include "engine/engine_files.h"
@@ -39,18 +41,6 @@ std::vector<std::string> StudyLines(const fs::path& dir, const char* name) {
     return SplitLines(*content);
 }
 
-std::string DayText(std::int32_t dayNumber) {
-    TDate date;
-    date.DayNumber = dayNumber;
-    int d = 0;
-    int m = 0;
-    int y = 0;
-    if (!date.GetDate(d, m, y)) {
-        return "?";
-    }
-    return fmt::format("{:02}{}{:04}", d, MonthAbbrevOf(m), y);
-}
-
 // One constraint as the run had it: its statement, area and place in the
 // weights file's list.
 struct RunStatement {
@@ -68,10 +58,27 @@ struct WeightsFile {
     };
     std::vector<Mark> Marks;
     std::vector<std::pair<int, double>> Years; // selected years in file order
+    // S1 and S2 as line 1 prints them (least squares only).
+    std::optional<std::pair<double, double>> Sums;
     // Signs of a file cut short: fewer year lines than the usable years its
     // first line counts (least squares), or a last line without its end.
     bool CutShort = false;
 };
+
+// The number after `label` on the heading line, up to the next comma.
+std::optional<double> HeadingNumber(std::string_view heading, std::string_view label) {
+    const std::size_t at = heading.find(label);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t from = at + label.size();
+    const std::size_t to = std::min(heading.find(',', from), heading.size());
+    double v = 0;
+    if (!ParseReal(Trim(heading.substr(from, to - from)), v)) {
+        return std::nullopt;
+    }
+    return v;
+}
 
 [[noreturn]] void Fail(const fs::path& dir, const std::string& what) {
     throw EResultsError(StudyFile(dir, kWeightsFileName).string() + ": " + what);
@@ -92,6 +99,13 @@ WeightsFile ReadWeights(const fs::path& dir) {
     }
     WeightsFile w;
     w.LeastSquares = lines[0].find("Sum(w)") != std::string::npos;
+    if (w.LeastSquares) {
+        const std::optional<double> s1 = HeadingNumber(lines[0], "Sum(w):");
+        const std::optional<double> s2 = HeadingNumber(lines[0], "Sum(w2):");
+        if (s1 && s2) {
+            w.Sums = std::make_pair(*s1, *s2);
+        }
+    }
     const std::size_t comma = lines[0].find(',');
     int usable = 0;
     const bool counted = w.LeastSquares && comma != std::string::npos &&
@@ -290,7 +304,7 @@ std::optional<std::vector<bool>> ObjectiveVector(const fs::path& dir) {
 }
 
 // The weighted and unweighted step functions of one sample.
-std::vector<CdfPoint> Cdf(std::span<const float> values, std::span<const double> weights) {
+std::vector<CdfPoint> Cdf(std::span<const double> values, std::span<const double> weights) {
     std::vector<std::size_t> order(values.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(),
@@ -321,7 +335,7 @@ std::optional<double> ConstraintResult::Difference() const {
 }
 
 std::string SampleCdf::Title() const {
-    return fmt::format("{} {} {}", Area, Variable, Period);
+    return fmt::format("{} {} {}..{}", Area, Variable, IsoDate(PeriodStart), IsoDate(PeriodEnd));
 }
 
 double EffectiveEnsembleSize(std::span<const double> weights) {
@@ -346,11 +360,206 @@ double WeightedFraction(std::span<const double> weights, const std::vector<bool>
     return total > 0 ? in / total : 0.0;
 }
 
+std::vector<int> StudyResults::UsableYears() const {
+    std::vector<int> out;
+    for (const YearWeight& y : Years) {
+        if (y.State == YearState::Usable) {
+            out.push_back(y.Year);
+        }
+    }
+    return out;
+}
+
+std::vector<double> StudyResults::UsableWeights() const {
+    std::vector<double> out;
+    for (const YearWeight& y : Years) {
+        if (y.State == YearState::Usable) {
+            out.push_back(y.Weight);
+        }
+    }
+    return out;
+}
+
+bool StudyResults::AnyYearWithoutWeight() const {
+    return std::any_of(Years.begin(), Years.end(),
+                       [](const YearWeight& y) { return y.State != YearState::Usable; });
+}
+
 namespace {
 
-StudyResults ReadResults(const fs::path& dir) {
+const char* VariableWord(bool precipitation) {
+    return precipitation ? "precipitation" : "temperature";
+}
+
+std::string QuantileWord(std::int32_t fixed) {
+    return fmt::format("{:.3f}", static_cast<double>(fixed) / 1000.0);
+}
+
+// A period event or composite of the objective in words; components in
+// parentheses. `depth` guards against a table that refers in a circle.
+std::string EventText(const EventTable& table, int entry, int depth = 0) {
+    if (entry < 1 || entry > kEventEntryCount || depth > kEventEntryCount) {
+        return "?";
+    }
+    const EventEntry& e = table[static_cast<std::size_t>(entry)];
+    const int type = UndesignatedType(e.Record.Code);
+    if (IsPeriodEvent(e.Record.Code)) {
+        const ProbStatement& s = e.Record;
+        const PeriodDays days =
+            StatementPeriodDays(s.StartDay, s.StartMonth, s.EndDay, s.EndMonth, s.YearOffset);
+        std::string band;
+        if (s.LowerQuantProb <= 0) {
+            band = "at or below the " + QuantileWord(s.UpperQuantProb) + " quantile";
+        } else if (s.UpperQuantProb >= 1000) {
+            band = "above the " + QuantileWord(s.LowerQuantProb) + " quantile";
+        } else {
+            band = "between the " + QuantileWord(s.LowerQuantProb) + " and " +
+                   QuantileWord(s.UpperQuantProb) + " quantiles";
+        }
+        return fmt::format("{} {} {}..{} {} of {}-{}", e.Area, VariableWord(type != 1),
+                           IsoDate(days.Start), IsoDate(days.End), band, s.RefBeginOffset + 2000,
+                           s.RefEndOffset + 2000);
+    }
+    if (!IsCompositeEvent(e.Record.Code)) {
+        return "?";
+    }
+    const std::vector<int> parts = EventComponents(e.Record);
+    const auto part = [&](int c) {
+        const int t = UndesignatedType(table[static_cast<std::size_t>(c)].Record.Code);
+        const std::string text = EventText(table, c, depth + 1);
+        return IsCompositeEvent(t) ? "(" + text + ")" : text;
+    };
+    if (type == kEventComplement) {
+        return parts.empty() ? "NOT ?" : "NOT " + part(parts.front());
+    }
+    std::string out;
+    for (int c : parts) {
+        out += (out.empty() ? "" : type == kEventAnd ? " AND " : " OR ") + part(c);
+    }
+    return out;
+}
+
+// The designated event of a table in words; empty when none is designated.
+std::string ObjectiveText(const EventTable& table) {
+    for (int i = 1; i <= kEventEntryCount; ++i) {
+        if (IsDesignatedEvent(table[static_cast<std::size_t>(i)].Record.Code)) {
+            return EventText(table, i);
+        }
+    }
+    return {};
+}
+
+// The objective of a linear-programming run in words. The run record holds
+// the designated event's line: a period event reads from it alone; a
+// composite takes its components from LINPUSER.$$$ when the table there
+// still designates that event. Without a record the table as it is now
+// serves, with a note.
+std::string ReadableObjective(const fs::path& dir, const std::optional<RunRecord>& record,
+                              std::vector<std::string>& notes) {
+    EventTable table;
+    try {
+        table = ReadObjectiveEvents(dir);
+    } catch (const std::exception& e) {
+        notes.push_back(e.what());
+    }
+    if (!record || record->ObjectiveText.empty()) {
+        const std::string text = ObjectiveText(table);
+        if (!text.empty()) {
+            notes.push_back("The objective event is shown as LINPUSER.$$$ holds it now.");
+        }
+        return text;
+    }
+    ParsedEventLine designated;
+    try {
+        designated = ParseEventLine(record->ObjectiveText);
+    } catch (const std::exception&) {
+        return record->ObjectiveText;
+    }
+    if (IsPeriodEvent(designated.Record.Code)) {
+        EventTable one;
+        one[1] = EventEntry{designated.Record, designated.Area};
+        return EventText(one, 1);
+    }
+    for (int i = 1; i <= kEventEntryCount; ++i) {
+        const EventEntry& e = table[static_cast<std::size_t>(i)];
+        if (IsDesignatedEvent(e.Record.Code) &&
+            Trim(EventLine(e.Record, e.Area)) == Trim(record->ObjectiveText)) {
+            return EventText(table, i);
+        }
+    }
+    notes.push_back("LINPUSER.$$$ no longer holds the objective of this run; it is shown as the "
+                    "run record lists it.");
+    return record->ObjectiveText;
+}
+
+// The key under which samples and products are shared: area, period,
+// reference years, variable.
+using ProductKey = std::tuple<std::string, std::int32_t, std::int32_t, int, int, char>;
+
+// One product asked for: its key and the tercile classes statements state.
+struct ProductRequest {
+    ForecastProduct Product;
+    int Record = 0; // the sample record within the area's table
+};
+
+int MostCommonReference(const std::vector<RunStatement>& statements, bool begin) {
+    std::map<std::pair<int, int>, int> count;
+    for (const RunStatement& s : statements) {
+        if (IsStatementCode(s.Statement.Code)) {
+            ++count[{s.Statement.RefBeginOffset + 2000, s.Statement.RefEndOffset + 2000}];
+        }
+    }
+    // The study's default reference years when no statement names any.
+    std::pair<int, int> best{1961, 1990};
+    int most = 0;
+    for (const auto& [years, n] : count) {
+        if (n > most) {
+            best = years;
+            most = n;
+        }
+    }
+    return begin ? best.first : best.second;
+}
+
+// Whether the period lies inside the area's data in every usable year.
+bool InsideData(const fs::path& dir, const std::string& area, const UsableYearList& usable,
+                std::int32_t start, std::int32_t end, std::string& problem) {
+    TDate first;
+    TDate last;
+    if (!ReadClimateHeader(dir, area, first, last)) {
+        problem = "CLIMATE." + area + " cannot be read";
+        return false;
+    }
+    for (std::size_t i = 0; i < usable.Years.size(); ++i) {
+        const std::int32_t shift = usable.Shifts[i];
+        if (start + shift < first.DayNumber || end + shift > last.DayNumber) {
+            problem = fmt::format("the period lies outside the data of CLIMATE.{} in the series "
+                                  "of {}",
+                                  area, usable.Years[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A tercile class a statement states: below (0..lower tercile), near or above.
+std::optional<StatedShare>* StatedClass(ForecastProduct& p, const ProbStatement& s) {
+    if (s.LowerQuantProb == 0 && s.UpperQuantProb == 333) {
+        return &p.StatedBelow;
+    }
+    if (s.LowerQuantProb == 333 && s.UpperQuantProb == 667) {
+        return &p.StatedNear;
+    }
+    if (s.LowerQuantProb == 667 && s.UpperQuantProb == 1000) {
+        return &p.StatedAbove;
+    }
+    return nullptr;
+}
+
+StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
     StudyResults r;
     r.Dir = dir;
+    r.Quantiles = options.Quantiles;
     // The files of one run only: the record lists them with their checksums.
     const std::optional<RunRecord> runRecord = ReadRunRecord(dir);
     if (runRecord && CheckGeneration(dir, *runRecord) == GenerationState::Mixed) {
@@ -375,6 +584,7 @@ StudyResults ReadResults(const fs::path& dir) {
     int fy = 0;
     settings.ForecastStart.GetDate(fd, fm, fy);
     r.ForecastStart = fmt::format("{} {} {}", fd, MonthAbbrevOf(fm), fy);
+    r.ForecastStartIso = IsoDate(settings.ForecastStart.DayNumber);
 
     // Every historical year of the settings; the weights file lists the
     // selected ones among them, in order.
@@ -438,12 +648,27 @@ StudyResults ReadResults(const fs::path& dir) {
         r.Years.push_back(yw);
     }
     r.UsableCount = usable.Count();
-    for (double x : w) {
-        r.SumOfWeights += x;
-        r.SumOfSquares += x * x;
+    if (weights.Sums) {
+        r.SumOfWeights = weights.Sums->first;
+        r.SumOfSquares = weights.Sums->second;
+    } else {
+        // Summed as the weights file's writer sums them, in single precision.
+        float s1 = 0;
+        float s2 = 0;
+        for (double x : w) {
+            const auto f = static_cast<float>(x);
+            s1 += f;
+            s2 += f * f;
+        }
+        r.SumOfWeights = s1;
+        r.SumOfSquares = s2;
     }
     r.EffectiveSize = EffectiveEnsembleSize(w);
     r.LinearProgramming = !weights.LeastSquares;
+    {
+        std::vector<int> years(usable.Years.begin(), usable.Years.end());
+        r.RankedYears = RankYears(years, w);
+    }
 
     // The constraints of the run.
     std::vector<RunStatement> statements;
@@ -467,7 +692,14 @@ StudyResults ReadResults(const fs::path& dir) {
                    "are now.");
         statements = StatementsFromAreaFiles(dir, weights, r.Notes);
     }
-
+    // The run record knows the method whether or not a definition was kept.
+    if (runRecord && runRecord->Method >= 1 && runRecord->Method <= 6) {
+        r.Method = runRecord->Method;
+        r.MethodText = std::string(Trim(MethodText(runRecord->Method)));
+    } else if (!runRecord) {
+        r.Notes.push_back("The study has no run record WEIGHTS.RUN (its weights come from an "
+                          "older run): which constraints the engine kept is not known.");
+    }
     const AgencyChoice choice = ReadAgencyChoice(dir).Choice;
     for (std::size_t k = 0; k < statements.size(); ++k) {
         const RunStatement& s = statements[k];
@@ -475,7 +707,10 @@ StudyResults ReadResults(const fs::path& dir) {
         c.Line = static_cast<int>(k) + 1;
         c.Area = s.Area;
         c.Position = s.Position;
-        c.Used = weights.Marks[k].Satisfied;
+        c.Met = weights.Marks[k].Satisfied;
+        if (runRecord && runRecord->Statements.size() == statements.size()) {
+            c.Used = runRecord->Statements[k].Used;
+        }
         if (IsStatementCode(s.Statement.Code)) {
             c.Text = PlainMessageText(RowText(choice, s.Position, s.Statement, false));
             c.Equation = PlainMessageText(EquationText(s.Statement));
@@ -488,29 +723,103 @@ StudyResults ReadResults(const fs::path& dir) {
         r.Constraints.push_back(c);
     }
 
-    // Samples, one area at a time, so that an unreadable climate file costs
-    // only that area's values.
+    // Products: one per area, variable, period and reference years that a
+    // constraint names, then the periods asked for in every area of the study.
     std::vector<std::string> areas;
     for (const RunStatement& s : statements) {
         if (std::find(areas.begin(), areas.end(), s.Area) == areas.end()) {
             areas.push_back(s.Area);
         }
     }
+    std::map<ProductKey, std::size_t> productOf;
+    std::vector<std::size_t> productOfConstraint(statements.size(), SIZE_MAX);
+    const auto addProduct = [&](const std::string& area, PeriodDays days, int refBegin, int refEnd,
+                                char variable, bool fromRun) {
+        const ProductKey key{area, days.Start, days.End, refBegin, refEnd, variable};
+        auto found = productOf.find(key);
+        if (found == productOf.end()) {
+            ForecastProduct p;
+            p.Area = area;
+            p.Variable = variable;
+            p.PeriodStart = days.Start;
+            p.PeriodEnd = days.End;
+            p.RefBegin = refBegin;
+            p.RefEnd = refEnd;
+            p.FromRun = fromRun;
+            r.Products.push_back(std::move(p));
+            found = productOf.emplace(key, r.Products.size() - 1).first;
+        }
+        return found->second;
+    };
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        const ProbStatement& s = statements[k].Statement;
+        if (!r.Constraints[k].Problem.empty()) {
+            continue;
+        }
+        const PeriodDays days =
+            StatementPeriodDays(s.StartDay, s.StartMonth, s.EndDay, s.EndMonth, s.YearOffset);
+        const char letter = VariableOfStatement(s) == SampleVariable::Precipitation ? 'P' : 'T';
+        const std::size_t p = addProduct(statements[k].Area, days, s.RefBeginOffset + 2000,
+                                         s.RefEndOffset + 2000, letter, true);
+        productOfConstraint[k] = p;
+        if (std::optional<StatedShare>* stated = StatedClass(r.Products[p], s)) {
+            if (!*stated) {
+                *stated = StatedShare{r.Constraints[k].Relation, r.Constraints[k].Stated};
+            }
+        }
+    }
+    if (!options.Periods.empty()) {
+        std::vector<std::string> askedAreas = areas;
+        for (const std::string& a : settings.Areas) {
+            if (std::find_if(askedAreas.begin(), askedAreas.end(), [&](const std::string& b) {
+                    return EqualsIgnoreCase(a, b);
+                }) == askedAreas.end()) {
+                askedAreas.push_back(a);
+            }
+        }
+        const int refBegin = MostCommonReference(statements, true);
+        const int refEnd = MostCommonReference(statements, false);
+        for (const PeriodDays& days : options.Periods) {
+            for (const std::string& area : askedAreas) {
+                for (const char letter : {'T', 'P'}) {
+                    addProduct(area, days, refBegin, refEnd, letter, false);
+                }
+            }
+        }
+    }
+    if (!options.Samples) {
+        r.Products.clear();
+        return r;
+    }
+
+    // Samples, one area at a time, so that an unreadable climate file costs
+    // only that area's values.
+    std::vector<std::string> productAreas;
+    for (const ForecastProduct& p : r.Products) {
+        if (std::find(productAreas.begin(), productAreas.end(), p.Area) == productAreas.end()) {
+            productAreas.push_back(p.Area);
+        }
+    }
     std::map<std::tuple<std::string, std::int32_t, std::int32_t, char>, int> cdfOf;
-    for (const std::string& area : areas) {
+    for (const std::string& area : productAreas) {
         SampleTable table;
-        std::vector<std::pair<std::size_t, int>> recordOf; // constraint index, record
-        for (std::size_t k = 0; k < statements.size(); ++k) {
-            const ProbStatement& s = statements[k].Statement;
-            if (statements[k].Area != area || !r.Constraints[k].Problem.empty()) {
+        std::vector<std::pair<std::size_t, int>> recordOf; // product, record
+        for (std::size_t p = 0; p < r.Products.size(); ++p) {
+            ForecastProduct& product = r.Products[p];
+            if (product.Area != area) {
                 continue;
             }
-            const PeriodDays days =
-                StatementPeriodDays(s.StartDay, s.StartMonth, s.EndDay, s.EndMonth, s.YearOffset);
-            const SampleKey key{days.Start, days.End,
-                                static_cast<std::int16_t>(s.RefBeginOffset + 2000),
-                                static_cast<std::int16_t>(s.RefEndOffset + 2000), 1};
-            recordOf.emplace_back(k, table.FindOrAddSample(key, VariableOfStatement(s)));
+            // A period asked for may reach beyond the data in some usable year.
+            if (!product.FromRun && !InsideData(dir, area, usable, product.PeriodStart,
+                                                product.PeriodEnd, product.Problem)) {
+                continue;
+            }
+            const SampleKey key{product.PeriodStart, product.PeriodEnd,
+                                static_cast<std::int16_t>(product.RefBegin),
+                                static_cast<std::int16_t>(product.RefEnd), 1};
+            recordOf.emplace_back(p, table.FindOrAddSample(key, product.Precipitation()
+                                                                    ? SampleVariable::Precipitation
+                                                                    : SampleVariable::Temperature));
         }
         if (recordOf.empty()) {
             continue;
@@ -519,46 +828,74 @@ StudyResults ReadResults(const fs::path& dir) {
             ReadPeriodMeans(table, usable, 1, StudyClimateOpener(dir, {area}));
         } catch (const std::exception& e) {
             r.Notes.push_back(e.what());
-            for (const auto& [k, record] : recordOf) {
-                r.Constraints[k].Problem = "CLIMATE." + area + " cannot be read";
+            for (const auto& [p, record] : recordOf) {
+                r.Products[p].Problem = "CLIMATE." + area + " cannot be read";
             }
             continue;
         }
-        for (const auto& [k, record] : recordOf) {
-            const ProbStatement& s = statements[k].Statement;
-            const SampleVariable variable = VariableOfStatement(s);
+        for (const auto& [p, record] : recordOf) {
+            ForecastProduct& product = r.Products[p];
+            const SampleVariable variable = product.Precipitation() ? SampleVariable::Precipitation
+                                                                    : SampleVariable::Temperature;
             const PeriodSample& sample = table[record];
-            const std::vector<float>& values = sample.Sample(variable);
-            ConstraintResult& c = r.Constraints[k];
-            try {
-                const ClassRange range =
-                    ClassBounds(s.LowerQuantProb, s.UpperQuantProb, sample.Reference(variable),
-                                variable == SampleVariable::Precipitation);
-                std::vector<bool> in;
-                for (float x : values) {
-                    in.push_back(range.Contains(x));
+            ComputeProduct(product, sample.Sample(variable), sample.Reference(variable), w,
+                           options.Quantiles);
+            for (std::size_t k = 0; k < statements.size(); ++k) {
+                if (productOfConstraint[k] != p) {
+                    continue;
                 }
-                const std::vector<double> ones(values.size(), 1.0);
-                c.Climatological = WeightedFraction(ones, in);
-                c.Achieved = WeightedFraction(w, in);
-            } catch (const std::exception&) {
-                c.Problem = fmt::format("fewer than 2 reference years in {}-{}", sample.RefBegin,
-                                        sample.RefEnd);
+                const ProbStatement& s = statements[k].Statement;
+                ConstraintResult& c = r.Constraints[k];
+                try {
+                    const ClassRange range =
+                        ClassBounds(s.LowerQuantProb, s.UpperQuantProb, sample.Reference(variable),
+                                    variable == SampleVariable::Precipitation);
+                    std::vector<bool> in;
+                    for (float x : sample.Sample(variable)) {
+                        in.push_back(range.Contains(x));
+                    }
+                    const std::vector<double> ones(in.size(), 1.0);
+                    c.Climatological = WeightedFraction(ones, in);
+                    c.Achieved = WeightedFraction(w, in);
+                } catch (const std::exception&) {
+                    c.Problem = fmt::format("fewer than 2 reference years in {}-{}",
+                                            sample.RefBegin, sample.RefEnd);
+                }
             }
-            const char letter = variable == SampleVariable::Precipitation ? 'P' : 'T';
-            const auto key = std::make_tuple(area, sample.PeriodStart, sample.PeriodEnd, letter);
-            auto found = cdfOf.find(key);
-            if (found == cdfOf.end()) {
-                SampleCdf cdf;
-                cdf.Area = area;
-                cdf.Variable = letter;
-                cdf.Period = DayText(sample.PeriodStart) + "-" + DayText(sample.PeriodEnd);
-                cdf.Points = Cdf(values, w);
-                r.Cdfs.push_back(std::move(cdf));
-                found = cdfOf.emplace(key, static_cast<int>(r.Cdfs.size()) - 1).first;
-            }
-            c.Cdf = found->second;
         }
+    }
+
+    // Each constraint's distribution: the sample of its product.
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        if (productOfConstraint[k] == SIZE_MAX) {
+            continue;
+        }
+        const ForecastProduct& product = r.Products[productOfConstraint[k]];
+        ConstraintResult& c = r.Constraints[k];
+        if (product.Values.empty()) {
+            if (c.Problem.empty()) {
+                c.Problem = product.Problem;
+            }
+            continue;
+        }
+        const auto key =
+            std::make_tuple(product.Area, product.PeriodStart, product.PeriodEnd, product.Variable);
+        auto found = cdfOf.find(key);
+        if (found == cdfOf.end()) {
+            SampleCdf cdf;
+            cdf.Area = product.Area;
+            cdf.Variable = product.Variable;
+            cdf.PeriodStart = product.PeriodStart;
+            cdf.PeriodEnd = product.PeriodEnd;
+            cdf.Points = Cdf(product.Values, w);
+            cdf.LowerTercile = product.LowerTercile;
+            cdf.UpperTercile = product.UpperTercile;
+            cdf.RefBegin = product.RefBegin;
+            cdf.RefEnd = product.RefEnd;
+            r.Cdfs.push_back(std::move(cdf));
+            found = cdfOf.emplace(key, static_cast<int>(r.Cdfs.size()) - 1).first;
+        }
+        c.Cdf = found->second;
     }
 
     if (r.LinearProgramming) {
@@ -569,9 +906,9 @@ StudyResults ReadResults(const fs::path& dir) {
         } else {
             ObjectiveResult o;
             if (kept) {
-                o.Text = kept->ObjectiveText;
                 o.Events = kept->Events;
             }
+            o.Text = ReadableObjective(dir, runRecord, r.Notes);
             const std::vector<double> ones(w.size(), 1.0);
             o.Climatological = WeightedFraction(ones, *objective);
             o.Achieved = WeightedFraction(w, *objective);
@@ -583,13 +920,25 @@ StudyResults ReadResults(const fs::path& dir) {
 
 } // namespace
 
-StudyResults ReadStudyResults(const fs::path& dir) {
+ResultsOptions ReportResultsOptions(const std::vector<std::string>& periods,
+                                    const std::vector<std::string>& quantiles) {
+    ResultsOptions o;
+    for (const std::string& p : periods) {
+        o.Periods.push_back(ParsePeriodOption(p));
+    }
+    if (!quantiles.empty()) {
+        o.Quantiles = ParseQuantileList(quantiles);
+    }
+    return o;
+}
+
+StudyResults ReadStudyResults(const fs::path& dir, const ResultsOptions& options) {
     // A study file that cannot be read at all (a folder, a file too large to
     // be one) is the study's fault as much as one that does not parse.
     // A run replaces its files while it holds the study's lock: read them
     // under the lock shared, never half replaced.
     try {
-        return ReadUnderSharedLock(dir, [&] { return ReadResults(dir); });
+        return ReadUnderSharedLock(dir, [&] { return ReadResults(dir, options); });
     } catch (const EResultsError&) {
         throw;
     } catch (const EStudyInUse&) {

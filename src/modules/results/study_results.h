@@ -22,9 +22,17 @@
 //                  whose file cannot be read leaves its constraints without
 //                  values (a note says why);
 //   EQUATION.$$$   linear programming only: the objective's 0/1 vector;
+//   LINPUSER.$$$   linear programming without a kept definition: the
+//                  objective event's text as the event table holds it now;
 //   AgncStrd.      the agency choice that names the constraint positions.
 // Nothing is written.
+//
+// The forecast products (forecast_products.h) come from the same samples: one
+// per area, variable, period and reference years that a constraint names, and
+// one per area and variable for every period asked for in ResultsOptions.
+#include "engine/samples.h"
 #include "foundation/files.h"
+#include "modules/results/forecast_products.h"
 
 #include <filesystem>
 #include <optional>
@@ -63,7 +71,10 @@ struct ConstraintResult {
     // (every weight 1) and weighted. Absent when the sample could not be read.
     std::optional<double> Climatological;
     std::optional<double> Achieved;
-    bool Used = false;   // the row was met in the final solution
+    bool Met = false; // the weights file marks the row '+': met by the final weights
+    // Whether the engine kept the constraint in its final solution; known
+    // only from the run record.
+    std::optional<bool> Used;
     int Cdf = -1;        // index into StudyResults::Cdfs, -1 without one
     std::string Problem; // why there are no values
 
@@ -72,7 +83,7 @@ struct ConstraintResult {
 };
 
 struct CdfPoint {
-    double Value = 0;      // period mean of the year, in the data's own units
+    double Value = 0;      // period mean of the year, in °C or mm/day
     double Unweighted = 0; // fraction of the usable years with a mean <= Value
     double Weighted = 0;   // the same, weighted
 };
@@ -81,33 +92,72 @@ struct CdfPoint {
 struct SampleCdf {
     std::string Area;
     char Variable = 'T';          // 'T' temperature, 'P' precipitation
-    std::string Period;           // "01Jun2025-30Jun2025"
+    std::int32_t PeriodStart = 0; // day numbers
+    std::int32_t PeriodEnd = 0;
     std::vector<CdfPoint> Points; // ascending in Value
-    std::string Title() const;    // "DUB T 01Jun2025-30Jun2025"
+    // The reference terciles of the period (of the first constraint that
+    // names it), in the same unit.
+    std::optional<double> LowerTercile;
+    std::optional<double> UpperTercile;
+    int RefBegin = 0;
+    int RefEnd = 0;
+    const char* Unit() const { return Variable == 'P' ? "mm/day" : "°C"; }
+    std::string Title() const; // "DUB T 2025-06-01..2025-06-30"
 };
 
 struct ObjectiveResult {
-    std::string Text; // the designated event as the definition twin lists it, or empty
+    // The designated event in words ("DUB temperature 2025-06-01..2025-08-31
+    // above the 0.667 quantile of 1961-1990 AND ..."), or empty when unknown.
+    std::string Text;
     std::vector<std::string> Events; // every event line of the twin, for its components
     double Climatological = 0;
     double Achieved = 0;
 };
 
+// What to compute besides what the files hold.
+struct ResultsOptions {
+    std::vector<double> Quantiles = DefaultQuantileProbabilities();
+    // Periods asked for (forecast calendar), a product for every area and
+    // variable of the study each.
+    std::vector<PeriodDays> Periods;
+    // False: only the weights (no climate file is read).
+    bool Samples = true;
+};
+
+// Options from their command-line text: periods "2025-07-01:2025-07-31" and
+// quantiles ("10,25" as percentages or "0.1,0.25"; empty: the default).
+// Throws std::invalid_argument quoting bad text.
+ResultsOptions ReportResultsOptions(const std::vector<std::string>& periods,
+                                    const std::vector<std::string>& quantiles);
+
 struct StudyResults {
     std::filesystem::path Dir;
-    std::string ForecastStart; // "1 Jun 2025"
-    int Method = 0;            // 1..6; 0 when the definition twin is missing
+    std::string ForecastStart;    // "1 Jun 2025"
+    std::string ForecastStartIso; // "2025-06-01"
+    int Method = 0;               // 1..6; 0 when neither run record nor definition tells
     std::string MethodText;
     bool LinearProgramming = false;
+    bool Parametric() const { return Method >= 4 && Method <= 6; }
     std::vector<YearWeight> Years; // every historical year of the settings
     int UsableCount = 0;
+    // As the weights file prints them (least squares), or summed the way its
+    // writer sums them: in single precision over the usable years.
     double SumOfWeights = 0;
     double SumOfSquares = 0;
     double EffectiveSize = 0; // (sum w)^2 / (sum w^2)
     std::vector<ConstraintResult> Constraints;
     std::vector<SampleCdf> Cdfs;
     std::optional<ObjectiveResult> Objective;
-    std::vector<std::string> Notes; // what is missing or could not be read
+    std::vector<ForecastProduct> Products;
+    std::vector<RankedYear> RankedYears; // usable years, heaviest first
+    std::vector<double> Quantiles;       // the quantile probabilities of the products
+    std::vector<std::string> Notes;      // what is missing or could not be read
+
+    // Usable years and their weights, in year order.
+    std::vector<int> UsableYears() const;
+    std::vector<double> UsableWeights() const;
+    // Whether a historical year of the settings has no weight.
+    bool AnyYearWithoutWeight() const;
 };
 
 // (sum w)^2 / (sum w^2); 0 when every weight is 0 or there is none.
@@ -118,6 +168,6 @@ double WeightedFraction(std::span<const double> weights, const std::vector<bool>
 
 // Throws EResultsError when VEZOZUVA.$$$ or SIMULATE.$$$ is missing or cannot
 // be read, or when they do not belong to each other.
-StudyResults ReadStudyResults(const std::filesystem::path& dir);
+StudyResults ReadStudyResults(const std::filesystem::path& dir, const ResultsOptions& options = {});
 
 } // namespace tessaret

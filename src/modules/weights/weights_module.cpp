@@ -87,6 +87,8 @@ void TMixedOutlooksModule::ReadSettings() {
     settings_.SamplesWanted = profile_.State();
     read(kMain, "OutputDefinitionParameters", "False");
     settings_.KeepDefinition = profile_.State();
+    read(kMain, "ShowResultsAfterRun", "True");
+    showResults_ = profile_.State();
     read(kMain, "PriorityBoxEqnDsply", "False");
     priorityFrame_.EquationDisplay = profile_.State();
     // Exactly one of the two year methods is chosen.
@@ -195,6 +197,7 @@ std::vector<WeightsMenu> TMixedOutlooksModule::Menus() const {
              settings_.SamplesWanted),
         item(WeightsCommand::OutputDefinitionParameters,
              "Output &Definition Parameters (ClimOtlk.$$$)", settings_.KeepDefinition),
+        item(WeightsCommand::ShowResultsAfterRun, "Show &Results After Each Run", showResults_),
     };
     reference.enabled = running_ && !computing_;
     WeightsMenuItem quit = item(WeightsCommand::Quit, "&Quit");
@@ -265,6 +268,10 @@ void TMixedOutlooksModule::Execute(WeightsCommand command) {
         break;
     case WeightsCommand::OutputDefinitionParameters:
         ToggleOutput(false);
+        break;
+    case WeightsCommand::ShowResultsAfterRun:
+        showResults_ = !showResults_;
+        WriteMainKey("ShowResultsAfterRun", showResults_ ? "True" : "False");
         break;
     case WeightsCommand::Quit:
         quitRequested_ = true;
@@ -518,6 +525,8 @@ void TMixedOutlooksModule::Calculate() {
     if (outcome.EngineRun) {
         quitFlag_ = false;
         ReportCalculation(study_, settings_, outcome, ordering, messages_);
+        // The results view follows the run's messages, never comes between them.
+        resultsRequested_ = showResults_ && HasWeights(outcome.Result.code);
     }
     NoteRanked(ordering.Ranked());
     StorePriorityFrame(before);

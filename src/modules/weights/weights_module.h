@@ -20,6 +20,9 @@
 //   message        m.Message() (kind letter first), shown by "&Instructions..."
 //   computing      IComputingDisplay::ShowComputing(true/false) around a run;
 //                  m.Computing() and m.Caption() give what to draw meanwhile
+//   results view   m.TakeResultsRequest() after a command: true once after a
+//                  run that wrote the weights while "Show &Results After Each
+//                  Run" is on (key ShowResultsAfterRun, default on)
 //   closing        m.QuitRequested() after "&Quit"; m.CanClose() on every close
 //                  attempt (asks "Quit Without Weights?" while the quit flag is
 //                  set); m.Close() once when the window goes (writes
@@ -43,6 +46,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaret {
@@ -91,6 +95,7 @@ enum class WeightsCommand : std::uint8_t {
     MaxOptima,
     OutputIntermediateData,
     OutputDefinitionParameters,
+    ShowResultsAfterRun,
     Quit,
     PickOutlooks,
     UseLinearProgramming,
@@ -149,6 +154,10 @@ public:
     const CalculationSettings& Settings() const { return settings_; }
     bool MaximizeOutlooksUsed() const { return maximize_; }
     int MinimumPeriod() const { return minPeriod_; }
+    bool ShowResultsAfterRun() const { return showResults_; }
+    // True once after a run that wrote the weights while the results view is
+    // to open after each run.
+    bool TakeResultsRequest() { return std::exchange(resultsRequested_, false); }
     TDate LatestUserEventDate() const { return latestEventDate_; }
     const WeightsStudy& Study() const { return study_; }
     const PriorityDialogFrame& PriorityFrame() const { return priorityFrame_; }
@@ -209,6 +218,8 @@ private:
     EventTable eventsCopy_{};
     CalculationSettings settings_;
     bool maximize_ = false; // DateDefault8
+    bool showResults_ = true;
+    bool resultsRequested_ = false;
     int minPeriod_ = 2;
     TDate latestEventDate_;
     PriorityDialogFrame priorityFrame_;

@@ -1,6 +1,7 @@
 #include "ui/main/main_window.h"
 
 #include "climate/study_summary.h"
+#include "engine/engine_files.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
 #include "foundation/profile.h"
@@ -11,6 +12,7 @@
 #include "ui/outlooks/outlooks_dlg.h"
 #include "ui/simulation/simulation_dlg.h"
 #include "ui/weights/mixed_outlooks_dlg.h"
+#include "ui/weights/results_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +141,11 @@ void TMainWindow::BuildMenus() {
     SimulationsItem =
         modules->addAction("&Simulations", this, Guarded(&TMainWindow::SimulationsClick));
     WeightsItem = modules->addAction("&Weights", this, Guarded(&TMainWindow::WeightsClick));
+    // The results view of the study's last run; only a study with weights has one.
+    modules->addSeparator();
+    ResultsItem = modules->addAction("&Results...", this, Guarded(&TMainWindow::ResultsClick));
+    ResultsItem->setObjectName("ResultsItem");
+    connect(modules, &QMenu::aboutToShow, this, [this] { RefreshResultsItem(); });
     QMenu* help = menuBar()->addMenu("&Help");
     InstructionsItem =
         help->addAction("&Instructions...", this, Guarded(&TMainWindow::InstructionsClick));
@@ -214,6 +221,7 @@ void TMainWindow::Refresh() {
     instructionIsError_ = !summaryReadable_;
     instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
     RefreshPane();
+    RefreshResultsItem();
     setWindowTitle(QStr(std::string(kMainTitle) + " - [" + ShownDirectory(dir) + "]"));
 }
 
@@ -278,7 +286,18 @@ void TMainWindow::SimulationsClick() {
 
 void TMainWindow::WeightsClick() {
     RunWeightsModule(owner_, paths_.configDir);
+    RefreshResultsItem();
     TakeFocusBack();
+}
+
+void TMainWindow::ResultsClick() {
+    if (StudyFileExists(CurrentDirectory(), kWeightsFileName)) {
+        ShowResultsDialog(this, CurrentDirectory());
+    }
+}
+
+void TMainWindow::RefreshResultsItem() {
+    ResultsItem->setEnabled(StudyFileExists(CurrentDirectory(), kWeightsFileName));
 }
 
 // A module window has closed: the keyboard works in this window again, not

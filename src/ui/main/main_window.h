@@ -36,6 +36,7 @@ public:
     QAction* OutlooksItem = nullptr;
     QAction* SimulationsItem = nullptr;
     QAction* WeightsItem = nullptr;
+    QAction* ResultsItem = nullptr; // enabled only when the study has weights
     QAction* InstructionsItem = nullptr;
     QAction* UnZipCreditsItem = nullptr;
     QAction* AboutItem = nullptr;
@@ -56,6 +57,7 @@ public:
     void OutlooksClick();
     void SimulationsClick();
     void WeightsClick();
+    void ResultsClick();
     void InstructionsClick();
     void UnZipCreditsClick();
     void AboutClick();
@@ -83,6 +85,7 @@ private:
     void BuildMenus();
     void BuildPanels();
     void RefreshPane();
+    void RefreshResultsItem();
     void WritePlace();
     void TakeFocusBack();
     int Message(const std::string& key, const std::string& caption, const std::string& text,

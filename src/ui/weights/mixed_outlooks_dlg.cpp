@@ -276,6 +276,18 @@ void TMixedOutlooksDlg::Run(WeightsCommand command) {
         return; // no second command while the weights are computed
     }
     RunGuarded([&] { module_->Execute(command); });
+    if (module_->TakeResultsRequest()) {
+        // After the run's messages, from the event loop, as the menu item does.
+        QTimer::singleShot(0, this, [this] {
+            RunGuarded([this] {
+                if (parts_.ShowResults) {
+                    parts_.ShowResults(studyDir_);
+                } else {
+                    ShowResultsDialog(this, studyDir_);
+                }
+            });
+        });
+    }
     if (module_->QuitRequested() && command == WeightsCommand::Quit) {
         reject(); // asks first while the weights were not computed
         if (!isVisible()) {

@@ -37,6 +37,9 @@ struct WeightsWindowParts {
     // The statement editor in event mode (new objective events).
     IStatementEditing* StatementEditing = nullptr;
     IMessageBox* Messages = nullptr;
+    // The results view after a run that wrote weights (the program's own,
+    // modal, when null).
+    std::function<void(const std::filesystem::path& studyDir)> ShowResults;
 };
 
 class TMixedOutlooksDlg : public TModuleWindow,

@@ -2,9 +2,11 @@
 
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
+#include "modules/results/weighted_stats.h"
 #include "ui/common/ui_common.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -13,6 +15,8 @@
 #include <QFontDatabase>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QHorizontalBarSeries>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
@@ -61,31 +65,51 @@ QChart* WeightsChart(const StudyResults& r) {
         top = std::max(top, y.Weight);
     }
     top = top > 0 ? top : 1.0;
+    const bool anyMissing = r.AnyYearWithoutWeight();
     auto* weights = new QBarSet("Weight");
     auto* missing = new QBarSet("No weight (not usable or not selected)");
     weights->setColor(QColor(31, 94, 168));
     missing->setColor(QColor(190, 190, 190));
     std::vector<QString> years;
-    int step = 1;
     for (const YearWeight& y : r.Years) {
         const bool usable = y.State == YearState::Usable;
         weights->append(usable ? y.Weight : 0.0);
         missing->append(usable ? 0.0 : top * 0.04);
         years.push_back(QString::number(y.Year));
     }
-    step = r.Years.size() > 40 ? 10 : r.Years.size() > 12 ? 5 : 1;
+    const int step = r.Years.size() > 40 ? 10 : r.Years.size() > 12 ? 5 : 1;
     auto* series = new QStackedBarSeries;
     series->setBarWidth(0.8);
     series->append(weights);
-    series->append(missing);
+    if (anyMissing) {
+        series->append(missing);
+    } else {
+        delete missing;
+    }
     QChart* chart = NewChart("Weight of each historical year");
     auto* y = new QValueAxis;
     y->setRange(0, top * 1.05);
     y->applyNiceNumbers();
-    y->setTitleText("weight");
+    y->setTitleText("weight (1 = climatology)");
     y->setLabelFormat("%.1f");
-    Attach(chart, series, IndexAxis(years, step), y);
+    QCategoryAxis* x = IndexAxis(years, step);
+    x->setTitleText("historical year");
+    Attach(chart, series, x, y);
     return chart;
+}
+
+namespace {
+
+// "12 YRLA 3m Hi T 01Jun25 >.333": the line and the short text.
+QString ConstraintLabel(const ConstraintResult& c) {
+    // Axis labels are rich text: "<=" would open a tag.
+    return QStr(fmt::format("{:>2} {} {}", c.Line, c.Area, c.Text)).toHtmlEscaped();
+}
+
+} // namespace
+
+int ProbabilityChartHeight(const StudyResults& r) {
+    return std::max(240, 22 * static_cast<int>(r.Constraints.size()) + 110);
 }
 
 QChart* ProbabilityChart(const StudyResults& r) {
@@ -95,28 +119,90 @@ QChart* ProbabilityChart(const StudyResults& r) {
     stated->setColor(QColor(110, 110, 110));
     climatological->setColor(QColor(140, 190, 230));
     achieved->setColor(QColor(214, 96, 33));
-    std::vector<QString> lines;
-    for (const ConstraintResult& c : r.Constraints) {
-        stated->append(c.Stated);
-        climatological->append(c.Climatological.value_or(0.0));
-        achieved->append(c.Achieved.value_or(0.0));
-        lines.push_back(QString::number(c.Line));
+    QStringList labels;
+    // The first line at the top: categories run from the bottom up.
+    for (auto c = r.Constraints.rbegin(); c != r.Constraints.rend(); ++c) {
+        stated->append(c->Stated);
+        climatological->append(c->Climatological.value_or(0.0));
+        achieved->append(c->Achieved.value_or(0.0));
+        labels << ConstraintLabel(*c);
     }
-    auto* series = new QBarSeries;
-    series->setBarWidth(0.9);
+    auto* series = new QHorizontalBarSeries;
+    series->setBarWidth(0.85);
     series->append(stated);
     series->append(climatological);
     series->append(achieved);
-    QChart* chart = NewChart("Probability of each constraint, by priority");
+    QChart* chart =
+        NewChart(r.Parametric() ? "Probability of each constraint (counted), by priority"
+                                : "Probability of each constraint, by priority");
+    auto* x = new QValueAxis;
+    x->setRange(0, 1);
+    x->setTickCount(6);
+    x->setLabelFormat("%.1f");
+    x->setTitleText("probability");
+    auto* y = new QBarCategoryAxis;
+    y->append(labels);
+    QFont small = y->labelsFont();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.85));
+    y->setLabelsFont(small);
+    y->setGridLineVisible(false);
+    // Scale and legend at the top, where a tall chart in a scroller is seen.
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->addSeries(series);
+    chart->addAxis(x, Qt::AlignTop);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    return chart;
+}
+
+namespace {
+
+QLineSeries* VerticalLine(double x, const QString& name, const QColor& color) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    line->append(x, 0);
+    line->append(x, 1);
+    QPen pen(color);
+    pen.setStyle(Qt::DashLine);
+    pen.setWidthF(1.5);
+    line->setPen(pen);
+    return line;
+}
+
+// Steps of a cumulative curve: flat up to each value, then up (or down) to
+// its new level.
+void AppendSteps(QLineSeries* series, double lo, double hi, double start,
+                 const std::vector<std::pair<double, double>>& points) {
+    double level = start;
+    series->append(lo, level);
+    for (const auto& [x, next] : points) {
+        series->append(x, level);
+        level = next;
+        series->append(x, level);
+    }
+    series->append(hi, level);
+}
+
+void AttachAll(QChart* chart, QValueAxis* x, QValueAxis* y) {
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+}
+
+QValueAxis* ProbabilityAxis(const QString& title) {
     auto* y = new QValueAxis;
     y->setRange(0, 1);
     y->setTickCount(6);
     y->setLabelFormat("%.1f");
-    y->setTitleText("probability");
-    const std::size_t n = lines.size();
-    Attach(chart, series, IndexAxis(lines, n > 40 ? 10 : n > 12 ? 5 : 1), y);
-    return chart;
+    y->setTitleText(title);
+    return y;
 }
+
+} // namespace
 
 QChart* CdfChart(const SampleCdf& cdf) {
     auto* unweighted = new QLineSeries;
@@ -133,53 +219,124 @@ QChart* CdfChart(const SampleCdf& cdf) {
     if (!cdf.Points.empty()) {
         lo = cdf.Points.front().Value;
         hi = cdf.Points.back().Value;
+        for (const std::optional<double>& t : {cdf.LowerTercile, cdf.UpperTercile}) {
+            if (t) {
+                lo = std::min(lo, *t);
+                hi = std::max(hi, *t);
+            }
+        }
         const double pad = hi > lo ? (hi - lo) * 0.05 : 1.0;
         // Precipitation below zero does not exist: the axis starts at 0 there.
         lo = cdf.Variable == 'P' && lo >= 0 ? std::max(0.0, lo - pad) : lo - pad;
         hi += pad;
-        // Steps: flat up to each value, then up to its cumulative fraction.
-        double u = 0;
-        double w = 0;
-        unweighted->append(lo, 0);
-        weighted->append(lo, 0);
+        std::vector<std::pair<double, double>> u;
+        std::vector<std::pair<double, double>> w;
         for (const CdfPoint& p : cdf.Points) {
-            unweighted->append(p.Value, u);
-            weighted->append(p.Value, w);
-            u = p.Unweighted;
-            w = p.Weighted;
-            unweighted->append(p.Value, u);
-            weighted->append(p.Value, w);
+            u.emplace_back(p.Value, p.Unweighted);
+            w.emplace_back(p.Value, p.Weighted);
         }
-        unweighted->append(hi, u);
-        weighted->append(hi, w);
+        AppendSteps(unweighted, lo, hi, 0, u);
+        AppendSteps(weighted, lo, hi, 0, w);
     }
     QChart* chart = NewChart("Distribution of " + QStr(cdf.Title()));
-    auto* x = new QValueAxis;
-    x->setRange(lo, hi);
-    x->setTitleText(cdf.Variable == 'P' ? "daily precipitation, period mean"
-                                        : "daily temperature, period mean");
-    x->applyNiceNumbers();
-    x->setLabelFormat("%g");
-    auto* y = new QValueAxis;
-    y->setRange(0, 1);
-    y->setTickCount(6);
-    y->setLabelFormat("%.1f");
-    y->setTitleText("probability");
     chart->addSeries(unweighted);
     chart->addSeries(weighted);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* s :
-         {static_cast<QAbstractSeries*>(unweighted), static_cast<QAbstractSeries*>(weighted)}) {
-        s->attachAxis(x);
-        s->attachAxis(y);
+    if (cdf.LowerTercile && cdf.UpperTercile) {
+        const QString years = QStr(fmt::format("Terciles {}-{}", cdf.RefBegin, cdf.RefEnd));
+        chart->addSeries(VerticalLine(*cdf.LowerTercile, years, QColor(90, 90, 90)));
+        QLineSeries* upper = VerticalLine(*cdf.UpperTercile, years, QColor(90, 90, 90));
+        chart->addSeries(upper);
+        // One legend entry for both lines.
+        const QList<QLegendMarker*> markers = chart->legend()->markers(upper);
+        for (QLegendMarker* m : markers) {
+            m->setVisible(false);
+        }
     }
+    auto* x = new QValueAxis;
+    x->setRange(lo, hi);
+    x->setTitleText(cdf.Variable == 'P'
+                        ? QString("mean daily precipitation over the period (mm/day)")
+                        : QString::fromUtf8("mean daily temperature over the period (°C)"));
+    x->applyNiceNumbers();
+    x->setLabelFormat("%g");
+    AttachAll(chart, x, ProbabilityAxis(QString::fromUtf8("P(value ≤ x)")));
     return chart;
 }
 
+QChart* ExceedanceChart(const TraceColumnResult& column) {
+    auto* unweighted = new QLineSeries;
+    auto* weighted = new QLineSeries;
+    unweighted->setName("Unweighted");
+    weighted->setName("Weighted");
+    unweighted->setColor(QColor(140, 190, 230));
+    weighted->setColor(QColor(214, 96, 33));
+    QPen pen = weighted->pen();
+    pen.setWidthF(2);
+    weighted->setPen(pen);
+    double lo = 0;
+    double hi = 1;
+    if (!column.Curve.empty()) {
+        lo = column.Curve.front().Value;
+        hi = column.Curve.back().Value;
+        const double pad = hi > lo ? (hi - lo) * 0.05 : 1.0;
+        lo -= pad;
+        hi += pad;
+        std::vector<std::pair<double, double>> u;
+        std::vector<std::pair<double, double>> w;
+        for (const ExceedancePoint& p : column.Curve) {
+            u.emplace_back(p.Value, p.Unweighted);
+            w.emplace_back(p.Value, p.Weighted);
+        }
+        AppendSteps(unweighted, lo, hi, 1, u);
+        AppendSteps(weighted, lo, hi, 1, w);
+    }
+    QChart* chart = NewChart("Exceedance of " + QStr(column.Column));
+    chart->addSeries(unweighted);
+    chart->addSeries(weighted);
+    auto* x = new QValueAxis;
+    x->setRange(lo, hi);
+    x->setTitleText(QStr(column.Column) + " (units of the traces)");
+    x->applyNiceNumbers();
+    x->setLabelFormat("%g");
+    AttachAll(chart, x, ProbabilityAxis("P(value > x)"));
+    return chart;
+}
+
+std::string ReferenceYearsText(const StudyResults& r) {
+    std::vector<std::pair<int, int>> years;
+    for (const ForecastProduct& p : r.Products) {
+        const std::pair<int, int> y{p.RefBegin, p.RefEnd};
+        if (std::find(years.begin(), years.end(), y) == years.end()) {
+            years.push_back(y);
+        }
+    }
+    std::string out;
+    for (const auto& [b, e] : years) {
+        out += fmt::format("{}{}-{}", out.empty() ? "" : ", ", b, e);
+    }
+    return out;
+}
+
+QString ExplanationText(const StudyResults& r) {
+    std::string out;
+    if (r.Parametric()) {
+        out += kFittedMetExplanation;
+    }
+    if (r.Objective) {
+        out += fmt::format("{}Objective event: {} (climatological probability {:.3f}, achieved "
+                           "{:.3f})",
+                           out.empty() ? "" : "\n",
+                           r.Objective->Text.empty() ? "its text is not known" : r.Objective->Text,
+                           r.Objective->Climatological, r.Objective->Achieved);
+    }
+    return QStr(out);
+}
+
 QString ResultsHeading(const StudyResults& r) {
-    return QStr(fmt::format("Study: {}\nForecast start: {}\nMethod: {}", r.Dir.string(),
-                            r.ForecastStart, r.MethodText));
+    const std::string reference = ReferenceYearsText(r);
+    return QStr(fmt::format("Study: {}\nForecast start: {}\nMethod: {}{}", r.Dir.string(),
+                            r.ForecastStartIso, r.MethodText.empty() ? "unknown" : r.MethodText,
+                            reference.empty() ? "" : "\nReference (tercile) years: " + reference));
 }
 
 QString EffectiveSizeText(const StudyResults& r) {
@@ -277,24 +434,27 @@ void WriteResultsPdf(const StudyResults& r, const std::filesystem::path& file) {
                pages.TextFont());
     pages.y += 10;
     pages.Text(EffectiveSizeText(r), pages.TextFont(), true);
-    if (r.Objective) {
-        pages.Text(QStr(fmt::format("Objective event {}: climatological {:.3f}, achieved {:.3f}",
-                                    r.Objective->Text, r.Objective->Climatological,
-                                    r.Objective->Achieved)),
-                   pages.TextFont());
+    const QString explanation = ExplanationText(r);
+    if (!explanation.isEmpty()) {
+        pages.Text(explanation, pages.TextFont());
     }
     for (const std::string& note : r.Notes) {
         pages.Text(QStr("Note: " + note), pages.TextFont());
     }
     pages.y += 10;
-    const double chartHeight = std::min(pages.Width() * 0.55, (pages.Height() - pages.y) / 2 - 10);
+    const double chartHeight = std::min(pages.Width() * 0.55, pages.Height() - pages.y - 10);
     pages.Chart(WeightsChart(r), 0, pages.y, pages.Width(), chartHeight);
-    pages.y += chartHeight + 10;
-    pages.Chart(ProbabilityChart(r), 0, pages.y, pages.Width(), chartHeight);
 
-    // The constraint table as the command line prints it.
+    // The probability chart on a page of its own, as tall as its labels need.
     pages.NewPage();
-    pages.Text("Constraints", pages.TextFont(), true);
+    const double probabilityHeight = std::min(
+        pages.Height(), ProbabilityChartHeight(r) * static_cast<double>(writer.resolution()) / 125);
+    pages.Chart(ProbabilityChart(r), 0, 0, pages.Width(), probabilityHeight);
+
+    // The constraint table and the forecast products as the command line
+    // prints them.
+    pages.NewPage();
+    pages.Text("Constraints and forecast products", pages.TextFont(), true);
     const std::string table = ResultsTable(r);
     const std::size_t from = table.find("Line Area");
     const std::size_t to = table.find("\nWeights:");

@@ -1,14 +1,11 @@
 // The results of a study, checked against a recomputation straight from the
 // climate file and the weights file.
-#include "constraints/mixed_areas_file.h"
 #include "engine/run_record.h"
 #include "foundation/dates.h"
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
 #include "modules/results/study_results.h"
-#include "modules/weights/calculate_weights.h"
-#include "support/scripted_ui.h"
-#include "support/small_study.h"
+#include "results_fixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,77 +16,11 @@
 namespace tessaret {
 namespace {
 
-using testing::JanMar;
-
-// June 2007: the series of 1998 would need data of 2000, so 1998 is not usable.
-ProbStatement June2007(int code, std::int32_t lower, std::int32_t upper, std::int32_t p) {
-    ProbStatement s = JanMar(code, lower, upper, p);
-    s.StartMonth = 6;
-    s.EndDay = 30;
-    s.EndMonth = 6;
-    s.YearOffset = 7;
-    return s;
-}
-
-const std::vector<ProbStatement> kStatements = {JanMar(3, 0, 333, 250), JanMar(14, 667, 1000, 400),
-                                                June2007(2, 333, 667, 300)};
-
-// A one-area study (daily data 1950..1999, years 1950..1998 selected) after
-// "Calculate Weights" by method 2.
-struct CalculatedStudy {
-    testing::TempDir dir;
-    explicit CalculatedStudy(bool keepDefinition) {
-        testing::WriteSmallClimate(dir, "ABC");
-        testing::WriteSmallSettings(dir, {"ABC"});
-        testing::WriteSmallAreaInfo(dir, "ABC", kStatements);
-        WriteMixedAreas(dir.path(), {"ABC"});
-        testing::ScriptedMessageBox box;
-        WeightsStudy study;
-        EXPECT_TRUE(LoadWeightsStudy(dir.path(), study, box));
-        CalculationSettings settings;
-        SetMethod(settings, 2);
-        settings.KeepDefinition = keepDefinition;
-        SavedPriorityOrder order;
-        const CalculationOutcome out = CalculateWeights(dir.path(), study, settings, order, box);
-        EXPECT_TRUE(out.EngineRun);
-        EXPECT_EQ(out.Result.code, WeightsRunCode::Computed);
-    }
-};
-
-// ---- The independent recomputation -------------------------------------
-
-// Weights by year as the weights file lists them, read by column.
-std::map<int, double> WeightsByYear(const testing::TempDir& dir) {
-    std::map<int, double> out;
-    const std::vector<std::string> lines = SplitLines(dir.Read("VEZOZUVA.$$$"));
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        out[std::stoi(lines[i].substr(0, 6))] = std::stod(lines[i].substr(6));
-    }
-    return out;
-}
-
-// Mean of one variable over days d1..d2 of the small climate file (1 January
-// 1950 is record 2).
-double PeriodMean(const std::string& bytes, std::int32_t d1, std::int32_t d2, int variable) {
-    const std::int32_t first = TDate::Of(1, 1, 1950);
-    double sum = 0;
-    for (std::int32_t d = d1; d <= d2; ++d) {
-        const std::size_t at =
-            static_cast<std::size_t>(d - first + 2) * 4 + static_cast<std::size_t>(variable) * 2;
-        const auto lo = static_cast<unsigned char>(bytes[at]);
-        const auto hi = static_cast<unsigned char>(bytes[at + 1]);
-        sum += static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-    }
-    return sum / (d2 - d1 + 1);
-}
-
-// The q-quantile of 30 reference values where q is a multiple of 1/30 within
-// half a unit of the third decimal: an order statistic.
-double OrderStatistic(std::vector<double> values, std::int32_t fixedQ) {
-    std::sort(values.begin(), values.end());
-    const auto k = static_cast<std::size_t>(std::lround(fixedQ / 1000.0 * 30));
-    return values[k - 1];
-}
+using testing::CalculatedStudy;
+using testing::kStatements;
+using testing::OrderStatistic;
+using testing::PeriodMean;
+using testing::WeightsByYear;
 
 struct Expected {
     double climatological = 0;
@@ -155,8 +86,8 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
         if (definition == DefinitionFile) {
             // A study of an older run, which left its machine-readable
             // definition and no run record.
-            TurnTwinIntoDefinitionFile(s.dir);
             DeleteStudyFile(s.dir.path(), kRunRecordFile);
+            TurnTwinIntoDefinitionFile(s.dir);
         }
         const StudyResults r = ReadStudyResults(s.dir.path());
         ASSERT_EQ(r.Constraints.size(), kStatements.size());
@@ -168,7 +99,10 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
             EXPECT_NEAR(*c.Climatological, e.climatological, 1e-9);
             EXPECT_NEAR(*c.Achieved, e.achieved, 1e-9);
             EXPECT_DOUBLE_EQ(c.Stated, kStatements[k].Probability / 1000.0);
-            EXPECT_TRUE(c.Used);
+            EXPECT_TRUE(c.Met);
+            // Only a run record tells what the engine kept.
+            EXPECT_EQ(c.Used,
+                      definition == DefinitionFile ? std::nullopt : std::optional<bool>(true));
             // Equality rows of a feasible least-squares run are met.
             if (c.Relation == "=") {
                 EXPECT_NEAR(*c.Achieved, c.Stated, 1e-5);
@@ -176,8 +110,9 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
         }
         EXPECT_EQ(r.Constraints[1].Relation, ">=");
         EXPECT_EQ(r.Constraints[0].Equation, "P[T01Jan05-31Mar<t333]=");
-        EXPECT_EQ(r.Method == 2, keep);
-        EXPECT_EQ(r.Notes.empty(), keep);
+        // The run record knows the method also when no definition was kept.
+        EXPECT_EQ(r.Method, 2);
+        EXPECT_EQ(r.Notes.empty(), definition == Twin);
 
         // Years: 1950..1997 usable, 1998 without June 2000, 1999 not selected.
         ASSERT_EQ(r.Years.size(), 50u);
@@ -198,7 +133,7 @@ TEST(StudyResults, AchievedProbabilitiesMatchARecomputationFromTheFiles) {
             EXPECT_DOUBLE_EQ(cdf.Points.back().Unweighted, 1.0);
         }
         EXPECT_EQ(r.Cdfs[static_cast<std::size_t>(r.Constraints[0].Cdf)].Title(),
-                  "ABC T 01Jan2005-31Mar2005");
+                  "ABC T 2005-01-01..2005-03-31");
     }
 }
 

@@ -438,6 +438,15 @@ TEST(WeightsModule, CalculationReportsAndClearsTheQuitFlag) {
     EXPECT_FALSE(t.m->QuitFlag());
     EXPECT_EQ(t.m->Message(), TMixedOutlooksModule::kCanComputeMessage);
     EXPECT_TRUE(t.m->CanClose());
+    // The results view opens once after a run that wrote weights, unless
+    // turned off (stored at once, as the other settings).
+    EXPECT_TRUE(t.Checked(WeightsCommand::ShowResultsAfterRun));
+    EXPECT_TRUE(t.m->TakeResultsRequest());
+    EXPECT_FALSE(t.m->TakeResultsRequest());
+    t.m->Execute(WeightsCommand::ShowResultsAfterRun);
+    EXPECT_EQ(t.Ini("main", "ShowResultsAfterRun"), "False");
+    t.m->Execute(WeightsCommand::CalculateWeights);
+    EXPECT_FALSE(t.m->TakeResultsRequest());
 }
 
 TEST(WeightsModule, MissingClimateFileRestoresTheWindowAndPassesTheError) {

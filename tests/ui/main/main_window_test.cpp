@@ -116,6 +116,12 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     script.Then(Answer(shown));
     window.InstructionsClick();
     EXPECT_EQ(shown.caption, "Instructions");
+
+    // The results view is reachable only when the study has weights.
+    EXPECT_FALSE(window.ResultsItem->isEnabled());
+    std::ofstream(study / "VEZOZUVA.$$$") << "Climate Tessaret (1, 1)\r\n";
+    window.Refresh();
+    EXPECT_TRUE(window.ResultsItem->isEnabled());
 }
 
 // A FIFO in place of the program's settings file: the window starts with the

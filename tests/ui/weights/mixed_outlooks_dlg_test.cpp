@@ -149,6 +149,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
     ScriptedEditing editing;
     std::vector<std::string> runs; // what each run left in VEZOZUVA.$$$
     std::vector<std::string> cli;
+    std::vector<fs::path> resultsShown; // the results view after each run with weights
     bool scenarioDone = false;
 
     script.Then([&](QWidget* w) {
@@ -159,6 +160,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
         WeightsWindowParts parts;
         parts.Messages = &box;
         parts.StatementEditing = &editing;
+        parts.ShowResults = [&](const fs::path& dir) { resultsShown.push_back(dir); };
         priority.Attach(dlg, parts);
         dlg.UseParts(parts);
         struct Closer {
@@ -338,6 +340,10 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
         EXPECT_EQ(runs[m], cli[m]) << "method " << m + 1;
     }
     EXPECT_NE(runs[0], runs[2]);
+    // The view opens from the event loop after a run's messages; the engine
+    // runs of later methods give the earlier ones their turn.
+    ASSERT_FALSE(resultsShown.empty());
+    EXPECT_EQ(resultsShown.front(), study);
 
     // Closing kept the choices; the window shows them again.
     EXPECT_EQ(ReadMixedAreas(study), (std::vector<std::string>{"DUB", "SNN"}));

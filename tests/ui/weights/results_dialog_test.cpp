@@ -7,8 +7,13 @@
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
+#include "ui/common/ui_common.h"
+#include "ui/weights/results_charts.h"
 #include "ui/weights/results_dialog.h"
 
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
@@ -17,17 +22,25 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 namespace tessaret::ui {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The example study, unpacked and calculated once, keeping the definition
-// parameters as the weights window does when asked.
-const testing::TempDir& ExampleStudy() {
-    static const auto* study = [] {
+// The example study, unpacked and calculated once per method, keeping the
+// definition parameters as the weights window does when asked.
+const testing::TempDir& ExampleStudy(int method = 2) {
+    static std::map<int, const testing::TempDir*> studies;
+    const testing::TempDir*& study = studies[method];
+    if (study != nullptr) {
+        return *study;
+    }
+    study = [method] {
         auto* dir = new testing::TempDir;
         const fs::path archive = testing::BinaryDir() / "src/app/EXAMPLES DATA/IRELAND.ZIP";
         EXPECT_GT(ExtractZip(archive, dir->path()).extracted, 0) << archive;
@@ -38,11 +51,10 @@ const testing::TempDir& ExampleStudy() {
             BuildDefaultColumns(dir->path(), s);
         }
         CalculationSettings settings;
-        SetMethod(settings, 2);
+        SetMethod(settings, method);
         settings.KeepDefinition = true;
         SavedPriorityOrder order;
-        EXPECT_EQ(CalculateWeights(dir->path(), s, settings, order, box).Result.code,
-                  WeightsRunCode::Computed);
+        EXPECT_TRUE(HasWeights(CalculateWeights(dir->path(), s, settings, order, box).Result.code));
         return dir;
     }();
     return *study;
@@ -50,16 +62,19 @@ const testing::TempDir& ExampleStudy() {
 
 // Writes the view (and the PDF pages) for a person to look at when
 // TESSARET_GRAB_DIR names a directory.
-void GrabForPeople(TResultsDlg& dlg, const fs::path& pdf) {
+void GrabForPeople(QWidget& dlg, const std::string& name, const fs::path& pdf = {}) {
     const QByteArray dir = qgetenv("TESSARET_GRAB_DIR");
     if (dir.isEmpty()) {
         return;
     }
     const fs::path out = dir.toStdString();
     fs::create_directories(out);
-    EXPECT_TRUE(dlg.grab().save(QString::fromStdString((out / "results_view.png").string())));
+    EXPECT_TRUE(dlg.grab().save(QString::fromStdString((out / (name + ".png")).string())));
+    if (pdf.empty()) {
+        return;
+    }
     const std::string command =
-        "pdftoppm -r 60 -png '" + pdf.string() + "' '" + (out / "results_pdf").string() + "'";
+        "pdftoppm -r 60 -png '" + pdf.string() + "' '" + (out / (name + "_pdf")).string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -76,13 +91,40 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         EXPECT_TRUE(dlg->findChild<QLabel*>("EffectiveSize")
                         ->text()
                         .startsWith("Effective ensemble size: "));
-        EXPECT_TRUE(
-            dlg->findChild<QLabel*>("Heading")->text().contains("Forecast start: 1 Jun 2025"));
+        const QString heading = dlg->findChild<QLabel*>("Heading")->text();
+        EXPECT_TRUE(heading.contains("Forecast start: 2025-06-01")) << Std(heading);
+        EXPECT_TRUE(heading.contains("Reference (tercile) years: 1961-1990")) << Std(heading);
         auto* table = dlg->findChild<QTableWidget*>("ConstraintTable");
         ASSERT_EQ(table->rowCount(), 37);
         EXPECT_EQ(table->item(0, 3)->text(), "YRLA 1m Lo T 01Jun25 =.279");
-        ASSERT_NE(dlg->findChild<QChartView*>("WeightsChart"), nullptr);
-        ASSERT_NE(dlg->findChild<QChartView*>("ProbabilityChart"), nullptr);
+        EXPECT_EQ(table->horizontalHeaderItem(9)->text(), "Met");
+        // Every year of the example has a weight: no "No weight" entry.
+        auto* weights = dlg->findChild<QChartView*>("WeightsChart");
+        ASSERT_NE(weights, nullptr);
+        auto* stacked = qobject_cast<QAbstractBarSeries*>(weights->chart()->series().at(0));
+        EXPECT_EQ(stacked->count(), 1);
+        // The constraint chart names each bar group by line and short text,
+        // the first line at the top.
+        auto* probability = dlg->findChild<QChartView*>("ProbabilityChart");
+        ASSERT_NE(probability, nullptr);
+        auto* categories =
+            qobject_cast<QBarCategoryAxis*>(probability->chart()->axes(Qt::Vertical).at(0));
+        ASSERT_NE(categories, nullptr);
+        ASSERT_EQ(categories->count(), table->rowCount());
+        EXPECT_EQ(categories->categories().last(), " 1 DUB YRLA 1m Lo T 01Jun25 =.279");
+        // Labels are rich text: "<=" is escaped.
+        EXPECT_TRUE(categories->categories().join("\n").contains("&lt;="));
+
+        // The forecast: per area, variable and period the terciles and their
+        // probabilities, in °C and mm.
+        auto* products = dlg->findChild<QTableWidget*>("ProductsTable");
+        ASSERT_EQ(products->rowCount(), static_cast<int>(dlg->Results().Products.size()));
+        EXPECT_TRUE(products->item(0, 4)->text().endsWith(QString::fromUtf8(" °C")));
+        EXPECT_TRUE(products->item(1, 4)->text().endsWith(" mm/day"));
+        EXPECT_TRUE(products->item(0, 6)->text().contains("stated =0.279"))
+            << Std(products->item(0, 6)->text());
+        auto* ranked = dlg->findChild<QTableWidget*>("RankedYearsTable");
+        EXPECT_EQ(ranked->rowCount(), 79);
 
         // Choosing a constraint shows its period's distributions.
         auto* choice = dlg->findChild<QComboBox*>("CdfChoice");
@@ -90,11 +132,14 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
         const int cdf = dlg->Results().Constraints[24].Cdf;
         ASSERT_GE(cdf, 0);
         EXPECT_EQ(choice->currentIndex(), cdf);
-        EXPECT_TRUE(dlg->findChild<QChartView*>("CdfChart")
-                        ->chart()
-                        ->title()
-                        .contains(QString::fromStdString(
-                            dlg->Results().Cdfs[static_cast<std::size_t>(cdf)].Title())));
+        QChart* cdfChart = dlg->findChild<QChartView*>("CdfChart")->chart();
+        EXPECT_TRUE(cdfChart->title().contains(
+            QString::fromStdString(dlg->Results().Cdfs[static_cast<std::size_t>(cdf)].Title())));
+        // Units on the axis; the two reference terciles drawn as lines.
+        EXPECT_TRUE(
+            cdfChart->axes(Qt::Horizontal).at(0)->titleText().contains("(mm/day)") ||
+            cdfChart->axes(Qt::Horizontal).at(0)->titleText().contains(QString::fromUtf8("(°C)")));
+        EXPECT_EQ(cdfChart->series().size(), 4);
 
         // The exports write where the file dialog says; a cancelled dialog writes nothing.
         QString next;
@@ -109,7 +154,7 @@ TEST(ResultsDialog, ExampleStudyAfterARun) {
             EXPECT_TRUE(fs::exists(out / name)) << name;
         }
         EXPECT_EQ(out.Read("r.pdf").rfind("%PDF", 0), 0u);
-        GrabForPeople(*dlg, out / "r.pdf");
+        GrabForPeople(*dlg, "results_view", out / "r.pdf");
         QTest::mouseClick(dlg->findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
     });
     ShowResultsDialog(nullptr, study.path());
@@ -151,6 +196,74 @@ TEST(ScreenFit, TheResultsViewFitsTheScreenAndCanBeMadeSmall) {
     });
     ShowResultsDialog(nullptr, study.path());
     EXPECT_TRUE(script.Done());
+}
+
+// The user's own traces: each year's value of the first product, so that the
+// weighted quantiles come back; a file that is no traces file says why.
+TEST(ResultsDialog, ApplyToTracesShowsTheWeightedTraces) {
+    testing::App();
+    testing::TempDir out;
+    TResultsDlg dlg(ReadStudyResults(ExampleStudy().path()));
+    const ForecastProduct& first = dlg.Results().Products.at(0);
+    std::string text = "year,first,second\n";
+    for (const RankedYear& y : dlg.Results().RankedYears) {
+        text += fmt::format("{},{},{}\n", y.Year, first.Values[y.Index], y.Weight > 1 ? 1 : 0);
+    }
+    out.Write("traces.csv", text);
+    out.Write("bad.csv", "year,first\n1950,x\n");
+    QString next = QString::fromStdString((out / "traces.csv").string());
+    dlg.ChooseTraces = [&](const QString&, const QString&) { return next; };
+    std::optional<ApplyResult> shown;
+    dlg.ShowApplied = [&](const ApplyResult& a) { shown = a; };
+    QTest::mouseClick(dlg.findChild<QPushButton*>("ApplyTraces"), Qt::LeftButton);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->Columns.size(), 2u);
+    for (std::size_t i = 0; i < first.Quantiles.size(); ++i) {
+        EXPECT_DOUBLE_EQ(shown->Columns[0].Quantiles[i].Weighted, first.Quantiles[i].Weighted);
+    }
+    TTracesDlg traces(*shown);
+    EXPECT_EQ(traces.findChild<QTableWidget*>("TracesTable")->rowCount(), 2);
+    traces.findChild<QComboBox*>("TraceColumn")->setCurrentIndex(1);
+    EXPECT_EQ(traces.findChild<QChartView*>("ExceedanceChart")->chart()->series().size(), 2);
+    EXPECT_TRUE(
+        traces.findChild<QChartView*>("ExceedanceChart")->chart()->title().contains("second"));
+    GrabForPeople(traces, "weighted_traces");
+
+    next = QString::fromStdString((out / "bad.csv").string());
+    std::string problem;
+    testing::ModalScript script;
+    script.Then([&](QWidget* w) {
+        auto* box = testing::As<TCstmMssgDlg>(w);
+        ASSERT_NE(box, nullptr);
+        problem = box->MssgField->text().toStdString();
+        box->OKBtn->click();
+    });
+    EXPECT_FALSE(dlg.ApplyTraces());
+    EXPECT_NE(problem.find("bad.csv, line 2"), std::string::npos) << problem;
+}
+
+// Linear programming shows its objective in words, the methods with fitted
+// distributions say what "met" means for them.
+TEST(ResultsDialog, ObjectiveAndFittedDistributionsExplainThemselves) {
+    testing::App();
+    for (const int method : {3, 5}) {
+        SCOPED_TRACE(method);
+        TResultsDlg dlg(ReadStudyResults(ExampleStudy(method).path()));
+        auto* explanation = dlg.findChild<QLabel*>("Explanation");
+        auto* table = dlg.findChild<QTableWidget*>("ConstraintTable");
+        if (method == 3) {
+            EXPECT_TRUE(explanation->text().startsWith("Objective event: "));
+            EXPECT_FALSE(explanation->text().contains("not known"));
+            EXPECT_EQ(table->horizontalHeaderItem(9)->text(), "Met");
+        } else {
+            EXPECT_TRUE(explanation->text().startsWith("Methods 4-6 match the moments"));
+            EXPECT_EQ(table->horizontalHeaderItem(9)->text(), "Met (fitted distribution)");
+        }
+        testing::TempDir out;
+        WriteResultsPdf(dlg.Results(), out / "r.pdf");
+        dlg.resize(1200, 820);
+        GrabForPeople(dlg, fmt::format("results_view_method{}", method), out / "r.pdf");
+    }
 }
 
 TEST(ResultsDialog, StudyWithoutWeightsSaysSo) {

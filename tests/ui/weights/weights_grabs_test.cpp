@@ -57,6 +57,7 @@ TEST_F(WeightsGrabs, WindowAroundARunAndTheEventDialog) {
     ScriptedPriority priority;
     WeightsWindowParts parts;
     parts.Messages = &box;
+    parts.ShowResults = [](const std::filesystem::path&) {};
     priority.during = [&] {
         if (priority.calls.size() == 1) {
             Grab(dlg, "weights_during");
