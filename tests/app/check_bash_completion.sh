@@ -20,7 +20,7 @@ expect() {
   got=$(completions "${@:2}")
   [ "$got" = "$1" ] || { echo "tessaret-cli ${*:2}: got '$got', expected '$1'"; exit 1; }
 }
-expect "convert-to-climate convert-to-text calculate" c
+expect "convert-to-climate convert-to-text calculate configure" c
 expect "--prepare-only" calculate --pr
 expect "1 2 3 4 5 6" calculate --method ""
 expect "--json" report --j

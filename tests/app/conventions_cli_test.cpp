@@ -245,7 +245,10 @@ TEST(CliConventions, PdfHelperMissingOrFailing) {
     r = RunProgram(work, std::string("env -u XDG_RUNTIME_DIR '") + TESSARET_CLI + "'",
                    "report --dir " + study + " --pdf " + Quoted(work / "r.pdf"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    // The report's own notes may follow; Qt's messages never.
+    EXPECT_TRUE(EveryLinePrefixed(r.err)) << r.err;
+    EXPECT_EQ(r.err.find("QStandardPaths"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("QPainter"), std::string::npos) << r.err;
 }
 
 // A selected year without complete data has no weight: NA, never the file's

@@ -33,7 +33,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 // The files a run leaves or the example carries beside the study's settings.
 bool IsResultFile(const std::string& name) {
     for (const char* result : {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$", "ClimOtlk.$$$",
-                               "Cli$Otl$.$$$", "README.TXT"}) {
+                               "Cli$Otl$.$$$", "WEIGHTS.RUN", "README.TXT"}) {
         if (EqualsIgnoreCase(name, result)) {
             return true;
         }

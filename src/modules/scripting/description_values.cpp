@@ -76,7 +76,8 @@ Node Node::At(std::size_t index) const {
 
 void Node::OnlyMembers(std::initializer_list<const char*> known) const {
     ExpectObject();
-    for (const auto& [key, value] : value_->items()) {
+    for (const auto& item : value_->items()) {
+        const std::string& key = item.key();
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
             throw EDescriptionError(path_.empty() ? key : path_ + "." + key,
                                     "no such setting here");
@@ -236,7 +237,6 @@ std::optional<OutlookKind> KindOfName(const std::string& name) {
 namespace tessaret {
 
 nlohmann::ordered_json ParseDescription(std::string_view text) {
-    using json = nlohmann::ordered_json;
     // Where the parser stands: per open object its keys so far, per open
     // array the index of its current element.
     struct Frame {

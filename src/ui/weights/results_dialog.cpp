@@ -324,13 +324,14 @@ TResultsDlg::TResultsDlg(StudyResults results, QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(exportWeights);
-    buttons->addWidget(exportConstraints);
-    buttons->addWidget(exportPdf);
-    buttons->addWidget(applyTraces);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
+    // Two rows of buttons, so that a narrow window still holds them all.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(exportWeights, 0, 0);
+    buttons->addWidget(exportConstraints, 0, 1);
+    buttons->addWidget(exportPdf, 0, 2);
+    buttons->addWidget(applyTraces, 1, 0);
+    buttons->setColumnStretch(3, 1);
+    buttons->addWidget(close, 1, 4);
 
     auto* top = new QHBoxLayout;
     top->addWidget(heading, 1);

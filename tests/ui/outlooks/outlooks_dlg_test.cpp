@@ -191,8 +191,8 @@ void ExpectDescriptionRecreates(const fs::path& study) {
     };
     for (const auto& entry : fs::directory_iterator(study)) {
         const std::string name = entry.path().filename().string();
-        if (name == "VEZOZUVA.$$$" || name == "EQUATION.$$$" || name == "cli.txt" ||
-            name == "README.TXT") {
+        if (name == "VEZOZUVA.$$$" || name == "EQUATION.$$$" || name == "WEIGHTS.RUN" ||
+            name == "cli.txt" || name == "README.TXT") {
             continue;
         }
         ASSERT_TRUE(fs::exists(copy / name)) << name;
