@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole weights run at the largest dimensions: 10 areas, 100 constraints,
 // 150 usable years (151-year climate files), for least squares (method 2) and
 // linear programming (method 3) at the default search limits; and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one distribution fit of each kind, through the entry point the
 // group fitting uses, with points like those of a period's precipitation or
 // temperature statistics; and of the special functions underneath.

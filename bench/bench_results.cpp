@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What "tessaret-cli report" and "tessaret-cli apply" do on the largest study
 // (10 areas, 100 constraints, 150 usable years) after a least-squares run:
 // reading the results with every forecast product and writing the JSON, and

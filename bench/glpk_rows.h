@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows of the weight solvers (coefficients of the years, then the right-hand side)
 // as GLPK's sparse triplets, 1-based with the unused entry 0 GLPK expects.

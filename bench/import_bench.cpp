@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing the 150-year Central Park record (GHCN-Daily, 4 MB): reading,
 // gap search and writing ASCIDATA, CLIMATE and the note.
 #include "ingest/import.h"

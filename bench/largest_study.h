@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The largest study a user can make: 10 areas, 100 statements, 150 usable years
 // (151-year climate files). The statements are off climatology by up to four

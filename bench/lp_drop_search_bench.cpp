@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the most priority-ordered rows a linear program can meet, at
 // the size of the largest study (150 years, the sum row and 100 statement rows,
 // each a tercile class of the years with a probability a little off one third;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weight solvers at full size: 150 years, 100 constraint rows. The linear program
 // is timed against GLPK's simplex on the identical problem.
 #include "engine/least_squares.h"

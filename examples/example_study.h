@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The example study: three Irish stations with outlooks for the summer of
 // 2025, built with the program's own writers.

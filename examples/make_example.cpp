@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the example study and packs it as "<out>/<name>.ZIP":
 //   make_example DATA_DIR OUTPUT_ZIP WORK_DIR
 #include "example_study.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The area information file "CLIMOTLK.<area>" on arbitrary text. What reads
 // has normalised priorities, and writes back and reads again to the same
 // dates, priorities and statements.

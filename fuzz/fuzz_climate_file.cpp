@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Climate files and their text form on arbitrary bytes. The first byte picks
 // the file: 0 CLIMATE.<area> (binary records), 1 ASCIDATA.<area> (text).
 // Whatever reads as a series converts to text and back to the same series.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's inputs on arbitrary text: the first byte picks the damaged
 // file, 0 the definition file "ClimOtlk.$$$", 1 "SIMULATE.$$$"; the other one
 // is a valid file of the seed study (two areas, DUB and SHA, 1950-1959). A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-point text and the plain number readers on arbitrary text.
 #include "foundation/fixed_point.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text readers of daily records on arbitrary bytes. The first byte picks
 // the reader: 0 GHCN-Daily, 1 delimited text with guessed columns, 2
 // delimited text with a decimal comma and named columns. Whatever reads as a

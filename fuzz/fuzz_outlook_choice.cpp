@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide files of the outlooks module on arbitrary bytes. The first
 // byte picks the file: 0 "AgncStrd.", 1 "AgncStrc." (older layout),
 // 2 "SNGLAREA.$$$", 3 "PRIORITY.<area>", 4 "DFLTPRRT". What reads is usable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outlook set files of an area on arbitrary bytes. The first byte picks
 // the file: 0..5 the record files of kinds 1, 2, 3, 4, 7, 8; 6 the user
 // statements; 7 an old-layout 1- and 3-month file, 8 an old EC 3-month file

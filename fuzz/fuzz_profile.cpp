@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store on arbitrary INI files: reads fall back, writes keep the file readable.
 #include "foundation/profile.h"
 #include "support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIMULATE.$$$ on arbitrary text, next to the climate files of the seed study
 // (areas "DUB" and "SHA"). What the reader accepts writes back and reads again to the
 // same settings; loading the settings model on it never fails otherwise than

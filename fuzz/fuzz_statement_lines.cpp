@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statement lines and objective-event lines on arbitrary text (the first byte
 // picks which). A line that parses writes back and parses again to the same
 // record; a line that does not raises only the documented errors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The study description reader on arbitrary bytes, applied to a small
 // complete study. Whatever the bytes, the outcome is a description applied
 // (in a copy of the study) or one EDescriptionError or EFileError naming what

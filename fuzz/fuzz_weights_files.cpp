@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weights module's own files on arbitrary text. The first byte picks the
 // file: 0 "PRIORITY.$$$", 1 "DSTRBTNS.$$$" (both over two picked areas of 100
 // constraints each), 2 "LINPUSER.$$$", 3 "MXDAREAS.$$$". A file that reads leaves a table that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets from the seed study, every file
 // made by the program's own writers: `tessaret_fuzz_seeds <corpus dir>`.
 // Inputs of targets that read several files start with the byte that picks

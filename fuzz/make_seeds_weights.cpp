@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weights module's files of the seed study, in a translation unit of their
 // own (see seed_study.h).
 #include "support/seed_weights.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the fuzz targets: a scratch study directory, a silent
 // message box, and the check that stops a run when a property breaks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_largest_study DIR METHOD [FIRST_YEAR]: writes the largest study for one
 // method into DIR, for timing and comparing whole tessaret-cli runs.
 #include "largest_study.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // solver_dump [COUNT]: solves COUNT random least-squares and COUNT random
 // linear-programming problems and prints every outcome bit for bit (kept
 // constraints, satisfaction flags, counters, status, message, the weights as

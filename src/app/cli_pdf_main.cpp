@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli-pdf STUDY_DIR FILE [--period=A:B]... [--quantile=Q]...: the
 // results view's PDF report of a study,
 // drawn on the offscreen platform. tessaret-cli runs it for "report --pdf", so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: one main window, modules opened from it. A second
 // start brings the running window to the front instead.
 #include "foundation/version.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Climate files CLIMATE.<area>: the daily record of one application area, and
 // their text form ASCIDATA.<area>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIMULATE.$$$: the simulation settings of a study, as the simulation module
 // saves them and as the main window, the weights module and the engine read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The summary of a study that the main window shows from SIMULATE.$$$, as
 // rows of caption and value; shared by the main window and tessaret-cli.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved information of an area, "CLIMOTLK." + area: the outlook date of
 // every dated kind and the 100 constraint positions in priority order as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Distribution codes of the parametric methods, as the priority table stores
 // them per constraint and the priority dialog shows them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "constraints/mixed_areas_file.h"
 
 #include "foundation/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights module's picked areas, "MXDAREAS.$$$": a count n on the first
 // line, then n lines of one area name each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objective-function events of the linear-programming methods: the table
 // of 100 events, its validity rules, the event line and LINPUSER.$$$.

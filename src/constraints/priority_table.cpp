@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "constraints/priority_table.h"
 
 #include "constraints/distribution_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights module's priority table over its picked areas, the list
 // selections, the per-constraint distribution codes and the ranking of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The point closest to a target (Euclidean distance) that meets linear
 // conditions, or the proof that no point meets them all: the exact solve under

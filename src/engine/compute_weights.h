@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights computation run: one call computes one weight per usable
 // historical year from the settings file SIMULATE.$$$, the definition file

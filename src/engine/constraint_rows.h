@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Constraint rows of a weights run. The weights of the J usable years sum to J,
 // so the weighted probability of an event is the sum of the weights of the

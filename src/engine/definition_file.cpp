@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/definition_file.h"
 
 #include "constraints/objective_events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The definition file of a weights run (ClimOtlk.$$$), written by the weights
 // module just before the run and read by the engine, and its readable twin

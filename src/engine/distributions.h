@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Distributions of the parametric methods: a group of one to three one-sided
 // statements fixes points (x_k, F_k) of the cumulative distribution of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Samples.$$$ and EQUATION.$$$.
 #include "engine/engine_files.h"
 

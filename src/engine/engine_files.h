@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's own text files: the intermediate samples (Samples.$$$), the
 // equation set as built (EQUATION.$$$) and the weights (VEZOZUVA.$$$, written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/event_indicators.h"
 
 #include "constraints/objective_events.h"

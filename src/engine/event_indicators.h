@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 0/1 indicators of the objective's events in every usable year: period
 // events from their class bounds, composites from their components.

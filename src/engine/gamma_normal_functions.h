@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Special functions of the distribution fits: the standard normal quantile,
 // the logarithm of the gamma function, the regularised lower incomplete gamma

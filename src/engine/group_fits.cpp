@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moment rows of the distribution groups.
 #include "engine/group_fits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moment rows of the distribution groups of a parametric weights run.
 #include "engine/equations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Least-squares weights: the weights closest to 1 (sum of squared deviations) that meet
 // the rows of a WeightEquations table, with weights >= 0 or > 0 and slacks >= 0 or > 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/lp_solver.h"
 
 #include "engine/closest_point.h"

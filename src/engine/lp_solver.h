@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Linear-programming weights: maximise the summed weight of the years in which the
 // objective event occurs, subject to the rows of an LpEquations table and weights >= 0.

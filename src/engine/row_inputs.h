@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the constraint rows need to know of a constraint and of the groups,
 // without the statement record itself.

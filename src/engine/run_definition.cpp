@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/run_definition.h"
 
 #include "engine/definition_file.h"

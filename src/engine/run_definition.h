@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a computation hands to the definition file writer, in terms that do not
 // depend on the weights module's tables (its ranked-constraint record and the

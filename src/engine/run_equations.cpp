@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/run_equations.h"
 
 #include "engine/constraint_rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The equation part of a weights run: the table of the chosen method, its
 // rows, the solve and the result files. The statement records stay with the

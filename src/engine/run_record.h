@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run record WEIGHTS.RUN: what one weights run was (method, objective,
 // statements with the engine's used set and the met flags, usable years, time,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Period samples of a weights run: which historical years can carry a weight,
 // the period means of every statement in those years and in its reference

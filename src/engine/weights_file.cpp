@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VEZOZUVA.$$$: one weight per selected historical year.
 #include "engine/weights_file.h"
 

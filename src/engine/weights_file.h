@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights file (VEZOZUVA.$$$): its counts, the constraint list with what
 // each line achieved, and the weight of every selected year.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/weights_run.h"
 
 #include "constraints/objective_events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A weights run whose files form one generation: the engine's files, the
 // definition files the run keeps or deletes and the run record are made in

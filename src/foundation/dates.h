@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dates are whole-number day counts: the proleptic Gregorian count in which
 // 1 March of year 0 is day 1. Arithmetic on dates is arithmetic on the count.

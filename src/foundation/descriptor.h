@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A POSIX file descriptor that closes itself, and the few calls around it
 // that the careful writers share (the atomic file writer, the zip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exceptions shared by every layer. Each carries the message the user sees.
 #include <stdexcept>

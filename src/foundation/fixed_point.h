@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Probabilities (and the few other decimal quantities users type) are integers
 // in fixed point: p is held as p * 10^Digits. Text goes through these rules

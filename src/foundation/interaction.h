@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small interfaces through which models reach the user. The desktop
 // program implements them with its message box and selection dialogs; tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Locale-independent number reading and fixed-width writing. The desktop
 // program runs under the user's locale, so nothing here goes near strtod or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-capacity arrays indexed from 1, as the study's tables are: slot 1 is
 // the first constraint position, year 1 the first historical series.

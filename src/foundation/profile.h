@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings component of every window: one INI file, addressed key by key.
 // Callers set Section, Entry and DefaultText before each read or write, as the

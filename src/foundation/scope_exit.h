@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a clean-up when the scope ends, however it ends (return or exception).
 //

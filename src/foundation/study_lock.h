@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One writer at a time in a study: a weights computation writes the
 // fixed-name definition file, reads it back and writes the result files, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A daily record as a source gives it, before it becomes a climate file:
 // every day from the first to the last day that holds a value, each with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delimited text: a preamble, a header line that names the columns, then one
 // row per day. The separator (comma, semicolon or tab) and the header line
 // are found by the column names; repeated names elsewhere in the header (such

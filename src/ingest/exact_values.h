@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact values of daily records. A value is kept as a fraction of two
 // integers from the decimal text of the source to the rounded tenths of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GHCN-Daily .dly: one line per station, month and element; 31 groups of a
 // 5-column value in tenths (-9999 missing) and three one-column flags. A
 // value whose quality flag is set failed a check and counts as missing; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Importing a daily record into an area: the source file is read, its gaps
 // found, single missing days filled when asked, one gap-free span chosen, and

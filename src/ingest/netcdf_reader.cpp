@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NetCDF-CF: a time series of one station, or a grid of which the cell
 // nearest a given point is read. Variables are found by standard_name and
 // cell_methods or named; time follows its units ("days since 1950-01-01")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readers of daily records: GHCN-Daily .dly files, delimited text
 // (comma, semicolon or tab separated, with a preamble) and NetCDF-CF files.

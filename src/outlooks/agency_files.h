@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide agency choice file "AgncStrd." (no extension): 100 lines of
 // PositionSlot, then KindEnd[1..8], one integer per line. The older

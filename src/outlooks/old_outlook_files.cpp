@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "outlooks/old_outlook_files.h"
 
 #include "foundation/files.h"

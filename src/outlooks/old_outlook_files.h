@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion of outlook set files written in the two older layouts: the old
 // 1- and 3-month file (percentages, 190-byte records) and the old EC 3-month

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Area codes as the outlooks module knows them: the extensions of the outlook
 // set files and climate files of the application directory, and the area last

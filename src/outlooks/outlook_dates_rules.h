@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlook date of every agency kind: the date it takes "today" (computed
 // once from the system date when the outlooks window opens), the range the

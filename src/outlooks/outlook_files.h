@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlook set files of an area: one fixed-length text record per outlook
 // date for each agency kind with an entry dialog (1, 2, 3, 4, 7, 8), the list

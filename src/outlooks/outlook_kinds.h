@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlook kinds, their slots, the 100 constraint positions of an area and
 // the agency choice that places kind slots at positions.

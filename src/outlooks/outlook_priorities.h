@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Priorities of the 100 constraint positions of an area. A priority is a rank:
 // positions whose statements take part hold 1..k in priority order, the others

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ProbStatement: one probability statement, the common record of outlooks,
 // user statements, constraints and objective events.

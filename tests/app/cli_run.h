@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built tessaret-cli as a user runs it, capturing its status and output.
 #include "support/temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli summary and conversions, run as a user runs them.
 #include "cli_run.h"
 #include "climate/simulate_file.h"

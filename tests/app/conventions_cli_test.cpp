@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command of tessaret-cli shares: output that cannot fail
 // silently, --version and help, usage errors that name what is wrong, and
 // error lines a user can act on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli calculate on a complete study with each file cut short in
 // turn: it ends with its exit status and a message, never by a signal, and
 // changes no file of the study but the run's own outputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli example, calculate and weights, run as a user runs them.
 #include "cli_run.h"
 #include "engine/definition_file.h"

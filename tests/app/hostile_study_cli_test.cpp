@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli on studies that hold what no study should: FIFOs and devices
 // in place of study files, escape sequences in names, a second run.
 #include "constraints/mixed_areas_file.h"

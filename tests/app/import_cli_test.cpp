@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli import, run as a user runs it.
 #include "app/cli_run.h"
 #include "foundation/files.h"

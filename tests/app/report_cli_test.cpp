@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tessaret-cli report, run as a user runs it on the example study.
 #include "cli_run.h"
 #include "foundation/files.h"

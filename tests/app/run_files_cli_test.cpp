@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of one run, as the commands leave them when writing fails, when
 // a run holds the study, and the exit statuses and messages of such faults.
 #include "cli_run.h"

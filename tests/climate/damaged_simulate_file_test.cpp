@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIMULATE.$$$ whose forecast start rolls over into a year the file cannot
 // hold: not positive reads as no settings, beyond four digits is refused
 // with the file and line (a year of five digits would be written against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event lines of type 00 are free entries whatever else they hold: they read
 // as the empty entry, the same one that is written for a free entry, so that
 // a free entry never carries a designation or stray fields into the table.

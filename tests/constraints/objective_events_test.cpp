@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "constraints/objective_events.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "constraints/statement_texts.h"
 #include "foundation/fixed_point.h"
 

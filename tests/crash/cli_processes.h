@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tessaret-cli run as a separate process, optionally with the kill shim
 // preloaded, for the crash, concurrency and shared-folder tests.

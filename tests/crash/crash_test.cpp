@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command that replaces study files is killed at each of its writes,
 // flushes, renames and deletions in turn (the preloaded kill shim counts them
 // and sends SIGKILL before the chosen one). After each kill every file the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Loaded with LD_PRELOAD into a command under test: counts the calls that
  * make a run's files durable or visible (write, pwrite, fsync, fdatasync,
  * syncfs, rename, renameat, renameat2, unlink, unlinkat) and kills the process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One study, many processes: runs and reports at the same time, and a second
 // user after the first one's run was killed.
 #include "cli_processes.h"

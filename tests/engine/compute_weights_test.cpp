@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the run, with the outcomes the weights module reports.
 #include "engine/compute_weights.h"
 #include "engine/definition_file.h"

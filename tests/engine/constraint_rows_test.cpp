@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/constraint_rows.h"
 #include "engine/distributions.h"
 #include "engine/group_fits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "climate/simulate_file.h"
 #include "constraints/objective_events.h"
 #include "engine/definition_file.h"

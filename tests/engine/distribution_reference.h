@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reference computations for the distribution tests, independent of the code
 // under test: cumulative probabilities and moments by numerical integration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "distribution_reference.h"
 #include "engine/distributions.h"
 #include "foundation/errors.h"

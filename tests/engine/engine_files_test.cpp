@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/engine_files.h"
 #include "engine/equations.h"
 #include "foundation/dates.h"

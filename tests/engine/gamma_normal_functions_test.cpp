@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "distribution_reference.h"
 #include "engine/gamma_normal_functions.h"
 #include "support/extended_near.h"

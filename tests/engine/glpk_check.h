@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GLPK as an independent referee of the weight solvers.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/least_squares.h"
 #include "support/weight_tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept apart from the tests that include the statement record: the equation
 // tables have a relation type of their own.
 #include "engine/lp_solver.h"

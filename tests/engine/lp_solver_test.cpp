@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/lp_solver.h"
 #include "foundation/errors.h"
 #include "glpk_check.h"

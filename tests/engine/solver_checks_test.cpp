@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random problems whose solutions are checked from outside the solvers: the
 // least-squares weights against the optimality conditions of the rows kept, the
 // linear-programming optimum against GLPK's.

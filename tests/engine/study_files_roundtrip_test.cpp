@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every study file that a reader accepts and its writer writes back comes out
 // byte for byte as the writer first wrote it: nothing is lost, reordered or
 // reformatted on the way through the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/weights_file.h"
 #include "foundation/errors.h"
 #include "testing_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Probability text from a damaged file: a whole part too large for any
 // fixed-point value is an invalid number, however many digits are in use.
 #include "foundation/fixed_point.h"

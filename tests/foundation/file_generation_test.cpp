@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several files replaced as one generation, and readers that share the
 // study's lock with each other but never with a run.
 #include "foundation/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Study files meet what a file system can hold besides study files: FIFOs,
 // devices, huge files, read-only files, full disks, a second run, files left
 // by a killed one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/profile.h"
 #include "support/file_faults.h"
 #include "support/temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ingest/daily_record.h"
 #include "ingest/exact_values.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing an import: the three files, the rule for existing files, the note.
 #include "climate/climate_file.h"
 #include "foundation/dates.h"

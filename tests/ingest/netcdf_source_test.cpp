@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NetCDF-CF files made by ncgen from small CDL texts.
 #include "foundation/dates.h"
 #include "foundation/files.h"

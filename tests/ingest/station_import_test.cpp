@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real records: the Met Éireann files import to the ASCIDATA files made
 // from them by the rules of their README, and Central Park's GHCN-Daily file
 // to the values its lines hold.

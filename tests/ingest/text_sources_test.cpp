@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delimited text and GHCN-Daily files: layouts, options and hostile input.
 #include "foundation/dates.h"
 #include "foundation/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libraries under src/ depend one way:
 //   foundation <- climate, outlooks <- constraints <- engine, ingest <- modules <- ui <- app
 // climate and outlooks are siblings and do not include each other; so are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlook set files whose record dates are damaged: a record whose date is
 // no calendar date, or whose outlook periods would leave the years a
 // statement can hold, names no date. It is neither listed nor matched, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/files.h"
 #include "outlooks/old_outlook_files.h"
 #include "outlooks/outlook_files.h"

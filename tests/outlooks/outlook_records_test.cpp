@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/errors.h"
 #include "outlooks/outlook_defaults.h"
 #include "outlooks/outlook_kinds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small climate files for the tests, written by the climate library's writer.
 #include "climate/climate_file.h"

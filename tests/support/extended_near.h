@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // EXPECT_NEAR for long double values. GoogleTest's EXPECT_NEAR takes doubles,
 // which would round the extended-precision results before comparing them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Faults of the file system made for real in a test: FIFOs and device links
 // in a study file's place, a write limit that fails writes as a full disk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random constraint rows for the solvers, drawn from a seeded generator: the
 // solver tests check the solutions of these problems from outside, and the

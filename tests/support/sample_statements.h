@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A probability statement for model tests: January to March 2005 against the
 // reference 1961-1990, with the given code, quantile band and probability.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choice dialogs for the climate tests: each call is recorded, and the answer
 // comes from the handler the test set for that dialog (Cancel when none).

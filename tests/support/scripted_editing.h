@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statement editor of the dialog tests: records the mode it was opened in
 // and answers from the handler the test set (Cancel when none).

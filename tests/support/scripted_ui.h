@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message box and choice dialogs for model tests: every message is recorded,
 // and answers come from a script (OK when the script is empty).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's definition file of the seed study (seed_study.h): a
 // least-squares run over the statements in use of both areas, in the order of

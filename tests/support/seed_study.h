@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small complete study written by the program's own writers: two climate
 // areas (DUB 1951-1969, SHA 1952-1970) with their text forms, the simulation

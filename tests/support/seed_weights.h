@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights module's "MXDAREAS.$$$", "PRIORITY.$$$" and "DSTRBTNS.$$$" of the seed study
 // (seed_study.h): both areas picked, their statements in use listed in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one- or two-area study in a temporary directory for the tests of the run
 // and of Calculate Weights: daily data 1950..1999, settings for January to

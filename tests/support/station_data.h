@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real daily records kept gzip-compressed under tests/data (their
 // READMEs give source and licence).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driving modal dialogs from tests: each scripted step runs on the next modal
 // window that appears, as a user would answer it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Least-squares tables filled directly from rows, for the solver tests and the
 // solver dump of the bench.

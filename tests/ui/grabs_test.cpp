@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of every window for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory.
 #include "climate/simulate_file.h"

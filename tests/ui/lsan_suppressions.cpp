@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Font discovery keeps a cache for the life of the process that the leak
 // checker reports at exit; it belongs to the system's font library, not to
 // this program.

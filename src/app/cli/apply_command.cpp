@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // apply: the study's weights on the user's own ensemble traces.
 #include "cli/commands.h"
 #include "foundation/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // summary, convert-to-climate, convert-to-text: the study summary of the main
 // window and the two climate-file conversion tools, without the desktop.
 #include "cli/commands.h"

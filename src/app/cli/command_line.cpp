@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command of tessaret-cli shares: the parser, --help and --version,
 // `help [COMMAND]`, how a wrong command line is reported, and the last check
 // that what was printed reached stdout and stderr. A command registered in

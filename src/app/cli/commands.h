@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Commands of tessaret-cli. Each command lives in its own file under cli/ and
 // registers itself in RegisterCommands (commands.cpp). What all commands share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tessaret-cli completion bash`: the bash completion script, written from the
 // commands and options the parser knows, so that a new command completes
 // without editing the script. The build installs its output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // weights, calculate, example: the weights computation of the weights module,
 // without the desktop. The exit status follows the engine's result code.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import: a daily record from a GHCN-Daily, delimited-text or NetCDF-CF file
 // becomes ASCIDATA.<area>, CLIMATE.<area> and the note IMPORT.<area>.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command line prints of outside text, and the exit status of an
 // error. Shared by tessaret-cli and its PDF helper, which report errors alike.
 #include "cli/commands.h"

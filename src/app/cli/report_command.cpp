@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // report: what the weights of a study do, from the files a run left.
 #include "cli/commands.h"
 #include "foundation/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // describe, configure, simulate: a study made and changed without the
 // desktop, through the same rules as the module windows.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The selection and drag rules shared by both priority dialogs ("Order by
 // Priority (by dragging)"), without their widgets: rows ranked by selecting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/common/example_setup.h"
 
 #include "foundation/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setting up an example study: the archives of the folder "EXAMPLES DATA" are
 // offered by name, and the chosen one is unpacked into a fresh folder

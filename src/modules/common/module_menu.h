@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu contract of every module window: the model describes its menus as
 // plain data over its own command type, the window draws them and hands the

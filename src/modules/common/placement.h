@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog placement: each dialog remembers its offset from its owner window, so
 // moving the owner moves its dialogs with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/common/statement_editor.h"
 
 #include "constraints/statement_texts.h"

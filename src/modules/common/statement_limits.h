@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The limits a statement or period-event editor works within: the reference
 // year ranges with their starting values and the earliest and latest dates of

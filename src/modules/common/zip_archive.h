@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading example archives with libzip: count the entries, extract them all.
 #include <cstdint>

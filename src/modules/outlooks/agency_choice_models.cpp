@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/outlooks/agency_choice_models.h"
 
 #include "constraints/statement_texts.h"

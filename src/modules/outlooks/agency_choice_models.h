@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two agency choice dialogs without their widgets: "Change Agency
 // Outlooks Used" (the 100 positions, reordered by dragging and deleted by a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editing the agency choice without widgets: deleting and moving positions,
 // choosing the slots of every kind as check boxes and rebuilding the positions

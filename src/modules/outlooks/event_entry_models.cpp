@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/outlooks/event_entry_models.h"
 
 #include "foundation/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The most-probable-event dialogs without their widgets (old YRLA 6-10-day,
 // EC 1-month, EC 3-month): reference questions on opening, the master and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The most-probable-event dialogs without widgets (old 6-10-day, EC 1-month,
 // EC 3-month): the boxes an outlook's slots show, the clicks that keep at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules behind the outlook entry dialogs, free of any widget: the reading
 // of four tercile probabilities as one category with its excess likelihood,

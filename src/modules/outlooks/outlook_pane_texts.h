@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the outlooks module's pane: the fixed rows (area, outlook
 // dates, count of constraints in use), one short text per constraint in use,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/outlooks/outlooks_dialogs.h"
 
 namespace tessaret {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of the outlooks module built from their models, so that the
 // desktop program supplies only the views: a view shows a model modally,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The climatic outlooks settings module (TOutlooksDlg) without its widgets.
 // The window that shows it only draws and forwards events:

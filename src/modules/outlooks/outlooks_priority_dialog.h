@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlooks module's priority dialog ("Order by Priority (by dragging)")
 // without its widgets: the 100 constraint positions of an area ranked around a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Pick An Outlook": the dates of a kind's outlook set file as one radio group,
 // 15 items to a column, the dialog fitted around the group. OK is refused

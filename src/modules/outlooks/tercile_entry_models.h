@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tercile outlook entry dialogs without their widgets: the ZPQ
 // excess-likelihood dialog, the four-probability dialog and the pick boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a forecaster makes the weights for, per area, variable and period:
 // the reference terciles of the period statistic and the weighted and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/results/results_text.h"
 
 #include "foundation/files.h"

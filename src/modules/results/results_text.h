@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results of a study as text: a table for people, JSON for scripts and
 // the CSV files (weights; constraints; forecast products; years by weight).

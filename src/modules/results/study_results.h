@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the weights of a study do, rebuilt from the files a run leaves: the
 // weight of every historical year, how well the weighted ensemble meets each

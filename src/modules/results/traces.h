@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Weighting the user's own ensemble: a traces file holds one value per
 // historical year for each of its numeric columns (streamflow, lake levels,

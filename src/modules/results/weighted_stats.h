@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Weighted statistics of a sample of one value per historical year, the one
 // definition every forecast product and the weighting of traces use:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying a study description: every part through the rules of its window,
 // in a copy of the study; the files that differ from the study's then
 // replace them together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description of a study: what the three module windows would show.
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/scripting/description_values.h"
 
 #include "foundation/fixed_point.h"

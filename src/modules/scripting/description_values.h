@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value forms of a study description: a JSON value together with its
 // path, so that every rule that refuses a value names where it stands, and

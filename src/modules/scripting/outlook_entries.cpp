@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/scripting/outlook_entries.h"
 
 #include "foundation/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dated outlooks of an area in a study description: every record of the
 // outlook set files as entries of readable kinds ("yrla-1m", "yrla-3m",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The study description: everything a user sets in the three module windows
 // as one JSON document, read from a study and applied to one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/simulation/import_data_model.h"
 
 #include "foundation/dates.h"

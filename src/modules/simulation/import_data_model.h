@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Import Daily Data..." dialog of the simulation module without its
 // widgets. The dialog copies its fields in, asks for a preview and imports:

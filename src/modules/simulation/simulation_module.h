@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulation settings module (TSimulationDlg) without its widgets. The
 // window that shows it only forwards events:

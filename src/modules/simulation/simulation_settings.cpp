@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/simulation/simulation_settings.h"
 
 #include "climate/climate_file.h"

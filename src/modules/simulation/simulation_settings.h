@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulation settings of a study: which areas take part, when the
 // forecast starts, where the historical series start, how long the forecast

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/weights/calculate_weights.h"
 
 #include "engine/run_definition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Calculate Weights" of the weights module without its window: the saved
 // study state (SIMULATE.$$$, CLIMOTLK.<area>, MXDAREAS.$$$, PRIORITY.$$$,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights module's priority dialog ("Order by Priority (by dragging)")
 // without its widgets: the ranked constraints of the chosen areas, with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objective-function events dialog (TObjectiveFunctionEventsDlg) without
 // its widgets: it edits the live event table, combines events by mouse

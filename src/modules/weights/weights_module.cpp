@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/weights/weights_module.h"
 
 #include "constraints/mixed_areas_file.h"

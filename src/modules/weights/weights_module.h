@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlook mixing and weights module (TMixedOutlooksDlg) without its
 // widgets. The window that shows it only draws and forwards events:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved state of the weights module (the study a computation starts from,
 // its method settings and the priority order) and the texts of its messages;

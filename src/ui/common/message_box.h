@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one message box of the program: a symbol at the left, a word-wrapped
 // text at the right and up to three small image buttons at the top.

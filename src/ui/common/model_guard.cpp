@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/model_guard.h"
 
 #include "ui/common/message_box.h"

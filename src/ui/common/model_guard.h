@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The boundary between Qt's event loop and the models. A model raises when
 // something is wrong with the program rather than the user's input

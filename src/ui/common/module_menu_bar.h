@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a module model's menus (modules/common/module_menu.h) with Qt and
 // hands the chosen command back, so every module window builds its menus the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the three module windows share about their frame: they open at the
 // place the main window keeps for them (or at their own stored place), they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both priority dialogs ("Order by Priority (by dragging)") share on
 // screen: the button row (accept, display toggle, reset, help) at the top left

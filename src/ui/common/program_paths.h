@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its INI files and its example folders: the
 // directory of the executable when it is writable, otherwise the user's own

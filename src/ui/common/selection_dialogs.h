@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small selection dialogs: a number, a date, a day and month, a month and
 // year, a probability, a set of numbers or names, one name, a directory. They

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running program at a time: the first start listens on a local socket,
 // a second start asks it to bring its window to the front and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/statement_dialogs.h"
 
 #include "ui/common/message_box.h"

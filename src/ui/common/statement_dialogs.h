@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user probability statement dialogs on screen: the editor of one
 // statement or objective-function period event, and the list of the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own symbols and button images, drawn with QPainter so that
 // they stay sharp at every scale.

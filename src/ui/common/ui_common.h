@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every window and dialog of the desktop program shares: text
 // conversion, the screen metrics taken at start-up, and running a dialog at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/application_setup.h"
 
 #include "ui/common/symbols.h"

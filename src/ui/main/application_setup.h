@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's identity towards the desktop: its name (which also names the
 // user's settings and data folders), its desktop entry and its icon.

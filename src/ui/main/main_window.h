@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's shell: keeps the application directory, shows a summary of
 // the study's simulation settings, opens the modules and sets up examples.

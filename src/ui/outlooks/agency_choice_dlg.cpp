@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/outlooks/agency_choice_dlg.h"
 
 #include "ui/common/symbols.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Change Agency Outlooks Used" (the 100 positions: drag to reorder within a
 // kind, right-click to delete) and "Choose Agency Outlooks to Use" (a page of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/outlooks/entry_widgets.h"
 
 #include "ui/common/model_guard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the outlook entry dialogs share: the dialog frame with its image
 // buttons, warning labels, captions of check boxes and radio buttons, and the

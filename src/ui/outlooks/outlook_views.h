@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlook entry dialogs as the outlooks window reaches them: the Qt side
 // of IOutlookEntryViews.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/outlooks/outlooks_dlg.h"
 
 #include "modules/common/statement_limits.h"

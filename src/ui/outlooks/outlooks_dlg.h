@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The climatic outlooks settings module window: the menus, the pop-up menu,
 // the pane and the window place of the module model, which does all the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/outlooks/pick_outlook_dlg.h"
 
 #include <QGroupBox>

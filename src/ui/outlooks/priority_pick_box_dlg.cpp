@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/outlooks/priority_pick_box_dlg.h"
 
 #include "ui/common/message_box.h"

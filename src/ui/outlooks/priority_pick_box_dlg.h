@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlooks module's priority dialog on screen: the 100 constraint
 // positions in three columns of 34 rows around the "unused following"

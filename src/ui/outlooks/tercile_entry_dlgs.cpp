@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/outlooks/tercile_entry_dlgs.h"
 
 #include "foundation/fixed_point.h"

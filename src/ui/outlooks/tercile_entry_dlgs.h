@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tercile outlook entry dialogs on screen, each drawing its model and
 // forwarding the user's actions to it: "Enter ZPQ Excess Likelihoods",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Import Daily Data...": the file, its format and columns (pre-filled by the
 // guesses), the area code, a preview of the first rows and of the report,

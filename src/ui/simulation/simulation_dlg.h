@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulation settings module window: the menus, the pane and the window
 // place of the module model, which does all the deciding.

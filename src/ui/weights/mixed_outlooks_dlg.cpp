@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/weights/mixed_outlooks_dlg.h"
 
 #include "engine/engine_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlook mixing and weights module window: the menus, the computation
 // method line and one column per picked area over the module model, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The weights module's priority dialog on screen: the ranked constraints in
 // up to three columns whose row count follows the window's height, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/weights/objective_events_dlg.h"
 
 #include "ui/common/model_guard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objective-function events dialog: five image buttons, the objective
 // label and the painted field of events, two to a row, over the dialog model,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The charts of the results view and its PDF report. The same builders serve
 // the dialog and the report, so the report shows what the view shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results view: what the weights of a study do, rebuilt from the files the
 // last run left (see modules/results/study_results.h for which).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/common/drag_ordering.h"
 
 #include <gtest/gtest.h>

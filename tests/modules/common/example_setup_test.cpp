@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the example archives are found, and setting one up without a screen.
 #include "modules/common/example_setup.h"
 #include "modules/common/zip_archive.h"

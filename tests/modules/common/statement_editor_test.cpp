@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/fixed_point.h"
 #include "modules/common/statement_editor.h"
 #include "support/sample_statements.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Example archives that are not what they claim: bombs, links in the target
 // folder, a disk that fills up.
 #include "modules/common/zip_archive.h"

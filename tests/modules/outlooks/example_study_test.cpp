@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example study agrees with itself: what the outlooks window reads back
 // from every area's set files is what the area's information file lists for
 // the weights window.

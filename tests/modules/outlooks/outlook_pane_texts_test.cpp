@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/outlooks/outlook_pane_texts.h"
 #include "modules/outlooks/pick_outlook_model.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "constraints/area_info_file.h"
 #include "foundation/files.h"
 #include "foundation/profile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/outlooks/outlooks_priority_dialog.h"
 #include "support/sample_statements.h"
 #include "support/scripted_ui.h"

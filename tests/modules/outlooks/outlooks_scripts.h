@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted selection dialogs and outlooks-module dialogs for the module tests.
 #include "foundation/interaction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/errors.h"
 #include "modules/outlooks/tercile_entry_models.h"
 #include "support/scripted_ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forecast products and the weighting of traces, checked against a
 // recomputation from the raw climate-file bytes and the weights file.
 #include "modules/results/forecast_products.h"

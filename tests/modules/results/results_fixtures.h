@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small calculated study and the raw reads that recompute its results
 // without the results model.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results of a study, checked against a recomputation straight from the
 // climate file and the weights file.
 #include "engine/run_record.h"

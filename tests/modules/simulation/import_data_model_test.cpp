@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/files.h"
 #include "modules/simulation/import_data_model.h"
 #include "support/scripted_ui.h"

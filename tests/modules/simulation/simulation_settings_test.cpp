@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/files.h"
 #include "modules/simulation/simulation_settings.h"
 #include "support/climate_fixtures.h"

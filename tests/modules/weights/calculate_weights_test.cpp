@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calculate Weights without its window: from the saved study to the messages.
 #include "constraints/mixed_areas_file.h"
 #include "foundation/errors.h"

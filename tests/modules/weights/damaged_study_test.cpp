@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A complete study with each of its files cut short at several points in
 // turn. Everything that reads the study (the simulation module, loading an
 // area's outlooks, preparing the weights and the weights run) refuses the

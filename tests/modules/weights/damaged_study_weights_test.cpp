@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weights module's side of the damaged-study tests: its priority and
 // distribution files in the seed study, and what preparing a run reads
 // (settings, area information, priorities, distributions, objective events).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "climate/simulate_file.h"
 #include "constraints/area_info_file.h"
 #include "constraints/mixed_areas_file.h"

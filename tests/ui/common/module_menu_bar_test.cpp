@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/errors.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An owner window with its settings file in a temporary directory, for
 // dialogs that are placed and remembered relative to their owner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse events on the row area of the priority dialogs, sent straight to it so
 // that rows scrolled out of sight are reached as well.

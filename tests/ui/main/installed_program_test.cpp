@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a user gets it from `cmake --install`: installed under a
 // prefix it cannot write to, it still sets up the example study.
 #include "foundation/scope_exit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modules/common/zip_archive.h"
 #include "outlooks/outlook_areas.h"
 #include "support/scripted_ui.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of every outlook entry dialog over a model with some outlooks in use,
 // for the pictures and the layout checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outlook entry dialogs driven as a user drives them: through the
 // outlooks module's dialog interface with the real dialogs and message boxes,
 // each accepted result written to its outlook set file and read back.

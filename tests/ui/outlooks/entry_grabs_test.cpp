@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the outlook entry dialogs, with their warnings and both caption
 // displays, for a person to look at.
 #include "entry_dialog_samples.h"

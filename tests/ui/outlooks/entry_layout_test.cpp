@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the outlook entry dialogs: at the default font the boxes sit
 // where the classic layout puts them; at any font every text fits its widget,
 // every widget lies inside its dialog and no two overlap.

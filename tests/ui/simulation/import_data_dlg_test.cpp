@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Import Daily Data..." in the simulation window, driven through the real
 // dialog: guesses, preview, import, and the window's areas afterwards.
 #include "foundation/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "climate/climate_file.h"
 #include "climate/simulate_file.h"
 #include "support/climate_fixtures.h"

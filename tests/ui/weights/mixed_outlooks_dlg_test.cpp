@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weights window on the example study, opened from the main window and
 // driven as a user drives it; every run is checked against the command-line
 // tool on a copy of the same study.

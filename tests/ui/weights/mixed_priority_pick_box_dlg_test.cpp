@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/sample_statements.h"
 #include "support/scripted_ui.h"
 #include "support/ui_test_support.h"

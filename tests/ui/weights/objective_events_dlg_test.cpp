@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The objective-event dialog driven by mouse clicks as a user makes them.
 #include "support/sample_statements.h"
 #include "ui/weights/objective_events_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results view on the example study after "Calculate Weights".
 #include "foundation/files.h"
 #include "foundation/numbers.h"

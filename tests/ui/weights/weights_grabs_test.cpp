@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the weights window (before, during and after a run) and of the
 // objective-event dialog for a person to look at: written only when
 // TESSARET_GRAB_DIR names a directory. The offscreen platform draws no window

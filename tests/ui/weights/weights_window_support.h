@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The example study for the weights window tests, and scripts in place of the
 // dialogs the window opens.
