@@ -170,11 +170,10 @@ std::vector<Scenario> CrashScenarios() {
 TEST(CrashTest, EveryKillLeavesOneRunsFiles) {
 #ifdef TESSARET_SANITIZED
     GTEST_SKIP() << "the kill shim cannot be preloaded before the sanitizer runtime";
-#else
+#endif
     for (const Scenario& s : CrashScenarios()) {
         CheckScenario(s);
     }
-#endif
 }
 
 } // namespace
