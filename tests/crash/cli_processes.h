@@ -30,7 +30,12 @@ inline std::string Slurp(const fs::path& path) {
 // calls it made there.
 inline Ran Cli(const fs::path& work, const std::string& arguments, long crashAt = 0,
                const fs::path* count = nullptr, const std::string& tag = "") {
-    std::string env = std::string("LD_PRELOAD='") + KILL_SHIM + "' ";
+    // The shim only where a run is to be killed or counted: it cannot be
+    // preloaded into a sanitized program, which the other runs may be.
+    std::string env;
+    if (crashAt > 0 || count != nullptr) {
+        env = std::string("LD_PRELOAD='") + KILL_SHIM + "' ";
+    }
     if (crashAt > 0) {
         env += "TESSARET_CRASH_AT=" + std::to_string(crashAt) + " ";
     }

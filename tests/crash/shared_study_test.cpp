@@ -137,6 +137,9 @@ TEST(SharedStudy, RunsAndReportsAtOnceEachShowOneRun) {
 // User A's run is killed in a folder shared with user B: B's runs and
 // reports work all the same, with A's lock file and files left behind.
 TEST(SharedStudy, AnotherUserCarriesOnAfterAKilledRun) {
+#ifdef TESSARET_SANITIZED
+    GTEST_SKIP() << "the kill shim cannot be preloaded before the sanitizer runtime";
+#endif
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as a second user";
     }

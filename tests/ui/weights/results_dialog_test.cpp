@@ -26,6 +26,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace tessaret::ui {
@@ -36,13 +37,14 @@ namespace fs = std::filesystem;
 // The example study, unpacked and calculated once per method, keeping the
 // definition parameters as the weights window does when asked.
 const testing::TempDir& ExampleStudy(int method = 2) {
-    static std::map<int, const testing::TempDir*> studies;
-    const testing::TempDir*& study = studies[method];
+    // One study per method, made once and removed when the tests end.
+    static std::map<int, std::unique_ptr<testing::TempDir>> studies;
+    std::unique_ptr<testing::TempDir>& study = studies[method];
     if (study != nullptr) {
         return *study;
     }
     study = [method] {
-        auto* dir = new testing::TempDir;
+        auto dir = std::make_unique<testing::TempDir>();
         const fs::path archive = testing::BinaryDir() / "src/app/EXAMPLES DATA/IRELAND.ZIP";
         EXPECT_GT(ExtractZip(archive, dir->path()).extracted, 0) << archive;
         testing::ScriptedMessageBox box;
