@@ -136,8 +136,8 @@ std::optional<DayMonthYear> ParseDate(std::string_view format, std::string_view 
             ++i;
             continue;
         }
-        const char spec = format[++f];
-        switch (spec) {
+        const char conversion = format[++f];
+        switch (conversion) {
         case 'Y':
             if (!ReadNumber(text, i, 4, date.Year)) {
                 return std::nullopt;
@@ -163,8 +163,8 @@ std::optional<DayMonthYear> ParseDate(std::string_view format, std::string_view 
             date.Month = 0;
             for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
                 const std::string_view full = kMonthNames[m];
-                if ((spec == 'b' && word.size() == 3 && full.starts_with(word)) ||
-                    (spec == 'B' &&
+                if ((conversion == 'b' && word.size() == 3 && full.starts_with(word)) ||
+                    (conversion == 'B' &&
                      (word == full || (word.size() == 3 && full.starts_with(word))))) {
                     date.Month = static_cast<int>(m) + 1;
                 }
