@@ -304,8 +304,13 @@ std::string StatementLine(int lineNumber, const ProbStatement& s, std::string_vi
     t += fmt::format("{:04d}", OffsetToYear(s.RefEndOffset));
     t += "; ";
     // The area name fills three columns, so a code of one or two characters
-    // keeps "#" and the position where every reader looks for them.
-    t += fmt::format("{:<3}", area);
+    // keeps "#" and the position where every reader looks for them. Columns
+    // are bytes: fmt's width would count a multi-byte character as one.
+    std::string areaField(area);
+    if (areaField.size() < 3) {
+        areaField.append(3 - areaField.size(), ' ');
+    }
+    t += areaField;
     t += "#";
     t += PositionNumberText(position);
     t += ")";

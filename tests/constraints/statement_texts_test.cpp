@@ -177,10 +177,11 @@ TEST(StatementLines, ParseGivesTheRecordBack) {
 }
 
 // Area codes of one or two characters fill the three area columns with
-// blanks, so "#" and the position stay where readers look for them.
+// blanks, so "#" and the position stay where readers look for them. Columns
+// are bytes: a damaged file's two-byte character still takes two of them.
 TEST(StatementLines, ShortAreaCodesKeepTheColumns) {
     const ProbStatement s = Statement(1, 1, 1, 2005, 31, 3, 0, 333, 330);
-    for (const char* area : {"Z", "ZZ", "ZZZ"}) {
+    for (const char* area : {"Z", "ZZ", "ZZZ", "D\xc6\xbe"}) {
         const std::string line = StatementLine(1, s, area, 7);
         EXPECT_EQ(line.substr(69, 3), "#07") << line;
         EXPECT_EQ(ParseStatementLine(line).Area, area);
