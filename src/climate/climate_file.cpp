@@ -221,7 +221,8 @@ TClimateSeries TClimateSeries::LoadFile(const std::filesystem::path& path) {
     try {
         s.days_.resize(static_cast<std::size_t>(days));
     } catch (const std::bad_alloc&) {
-        throw EFileError(
+        // The machine's fault, not the file's: the file may be sound.
+        throw EOutOfMemory(
             fmt::format("Cannot read {}: not enough memory for {} days", path.string(), days));
     }
     // The records go straight into the days; on a little-endian machine they are

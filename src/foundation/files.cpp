@@ -2,6 +2,7 @@
 #include "foundation/files.h"
 
 #include "foundation/descriptor.h"
+#include "foundation/line_views.h"
 #include "foundation/numbers.h"
 
 #include <algorithm>
@@ -518,7 +519,12 @@ CrlfText& CrlfText::Append(std::string_view s) {
 }
 
 std::vector<std::string> SplitLines(std::string_view content) {
-    std::vector<std::string> lines;
+    const std::vector<std::string_view> views = SplitLineViews(content);
+    return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> SplitLineViews(std::string_view content) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);

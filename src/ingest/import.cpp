@@ -219,9 +219,13 @@ void WriteImport(const std::filesystem::path& dir, const ImportPlan& plan,
     const std::string text = ClimateText(plan.Written.First, plan.Written.Last, valueOf);
     const std::string bytes = ClimateFileBytes(plan.Written.First, plan.Written.Last, valueOf);
     const std::string note = ImportNoteText(plan, options, importTime);
-    WriteFileAtomicallyOrThrow(StudyFile(dir, AreaFileName(kClimateTextBase, plan.Area)), text);
-    WriteFileAtomicallyOrThrow(StudyFile(dir, AreaFileName(kClimateBase, plan.Area)), bytes);
-    WriteFileAtomicallyOrThrow(StudyFile(dir, AreaFileName(kImportNoteBase, plan.Area)), note);
+    // The three are prepared in full before any replaces its file, so a full
+    // disk or a read-only file leaves the area's old files together.
+    FileGeneration files(dir);
+    files.Put(AreaFileName(kClimateTextBase, plan.Area), text);
+    files.Put(AreaFileName(kClimateBase, plan.Area), bytes);
+    files.Put(AreaFileName(kImportNoteBase, plan.Area), note);
+    files.Commit();
 }
 
 std::string IsoDate(std::int32_t day) {

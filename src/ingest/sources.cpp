@@ -2,6 +2,7 @@
 #include "ingest/sources.h"
 
 #include "foundation/files.h"
+#include "foundation/line_views.h"
 
 #include <cctype>
 #include <fmt/format.h>
@@ -71,18 +72,10 @@ SourceFormat GuessFormat(const std::filesystem::path& file, std::string_view hea
 }
 
 std::vector<std::string_view> SourceLines(const std::string& label, std::string_view content) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = content.size();
-        }
-        std::string_view line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        const std::size_t number = lines.size() + 1;
+    std::vector<std::string_view> lines = SplitLineViews(content);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::size_t number = i + 1;
         if (line.size() > kMaxLineLength) {
             throw EFileError(fmt::format("{}, line {}: the line is longer than {} characters; this "
                                          "is no daily record",
@@ -93,8 +86,6 @@ std::vector<std::string_view> SourceLines(const std::string& label, std::string_
                                          "text file",
                                          label, number));
         }
-        lines.push_back(line);
-        start = end + 1;
     }
     return lines;
 }

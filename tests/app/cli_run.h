@@ -4,10 +4,16 @@
 #include "support/temp_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
 namespace tessaret::testing {
+
+// A path as one shell word.
+inline std::string Quoted(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 
 struct CliRun {
     int status = -1; // exit status; -1 when ended by a signal

@@ -18,13 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CliRun;
+using testing::Quoted;
 using testing::RunCli;
 using testing::RunProgram;
 using testing::TempDir;
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
 
 // The example study, computed once with method 2, copied for each test that
 // changes it.

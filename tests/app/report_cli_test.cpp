@@ -15,13 +15,10 @@ namespace tessaret {
 namespace {
 
 using testing::CliRun;
+using testing::Quoted;
 using testing::RunCli;
 using testing::TempDir;
 using Json = nlohmann::json;
-
-std::string Quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
-}
 
 TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
     TempDir work;

@@ -16,12 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CliRun;
+using testing::Quoted;
 using testing::RunCli;
 using testing::TempDir;
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
 
 // No file may grow past `blocks` of 512 bytes, as on a full disk (the signal
 // that would end the command is ignored, so the write fails instead).
@@ -83,12 +80,17 @@ TEST(RunFilesCli, ReadersWaitForARunThenSaySo) {
     TempDir work;
     TempDir study;
     ASSERT_EQ(RunCli(work, "example --quiet " + Quoted(study.path())).status, 0);
+    work.Write("traces.csv", "year,flow\n1990,5\n");
     const auto run = StudyLock::Acquire(study.path(), kStudyLockWait);
     ASSERT_TRUE(run.has_value());
-    const CliRun r = RunCli(work, "report --dir " + Quoted(study.path()));
-    EXPECT_EQ(r.status, 75);
-    EXPECT_NE(r.err.find("a run is in progress"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
+    const std::string dir = " --dir " + Quoted(study.path());
+    for (const std::string& reader : {"report" + dir, "describe" + dir,
+                                      "apply --traces " + Quoted(work / "traces.csv") + dir}) {
+        const CliRun r = RunCli(work, reader);
+        EXPECT_EQ(r.status, 75) << reader;
+        EXPECT_NE(r.err.find("a run is in progress"), std::string::npos) << reader << r.err;
+        EXPECT_EQ(r.out, "") << reader;
+    }
 }
 
 TEST(RunFilesCli, StatusesAndMessagesOfFaults) {
@@ -137,12 +139,16 @@ TEST(RunFilesCli, StatusesAndMessagesOfFaults) {
     EXPECT_NE(r.err.find("line 3: the weight 99999999.000000 is out of range"), std::string::npos)
         << r.err;
 
-    // A line end in the study's path stays escaped on the "Weights file:" line.
+    // A line end in the study's path stays escaped on the "Weights file:"
+    // line and the report's "Study:" line.
     const fs::path odd = work / "odd\nname";
     ASSERT_EQ(RunCli(work, "example --quiet " + Quoted(odd)).status, 0);
     r = RunCli(work, "calculate --dir " + Quoted(odd));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("odd\\x0aname/VEZOZUVA.$$$\n"), std::string::npos) << r.out;
+    r = RunCli(work, "report --dir " + Quoted(odd));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("odd\\x0aname\n"), std::string::npos) << r.out;
 }
 
 } // namespace

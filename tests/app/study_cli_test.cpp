@@ -15,12 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::CliRun;
+using testing::Quoted;
 using testing::RunCli;
 using testing::TempDir;
-
-std::string Quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
 
 // Every file of a directory with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
@@ -31,10 +28,11 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     return files;
 }
 
-// The files a run leaves or the example carries beside the study's settings.
+// The files a run leaves or the example carries beside the study's settings,
+// and the lock file a reader leaves.
 bool IsResultFile(const std::string& name) {
     for (const char* result : {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$", "ClimOtlk.$$$",
-                               "Cli$Otl$.$$$", "WEIGHTS.RUN", "README.TXT"}) {
+                               "Cli$Otl$.$$$", "WEIGHTS.RUN", "README.TXT", "TESSARET.LCK"}) {
         if (EqualsIgnoreCase(name, result)) {
             return true;
         }

@@ -9,6 +9,9 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tessaret {
 namespace {
@@ -265,6 +268,52 @@ TEST(ClimateFile, BadClimateFilesAreReadErrorsNeverOverreads) {
     ASSERT_TRUE(ReadClimateHeader(dir.path(), "OK", first, last));
     EXPECT_EQ(first.DayNumber, TDate::Of(29, 2, 2000));
     EXPECT_EQ(last.DayNumber, TDate::Of(31, 12, 2000));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARET_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARET_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Days that do not fit in memory are the machine's fault (the command line's
+// status 70), not a damaged file's (65). The file is read in a child left
+// with little address space to spare.
+TEST(ClimateFile, DaysBeyondMemoryAreOutOfMemoryNotDamage) {
+#ifdef TESSARET_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    TempDir dir;
+    // 1 Jan 1000 .. 31 Dec 9999: about 3.3 million days, 13 MB of records.
+    dir.Write("CLIMATE.BIG", Bytes({1, 1000, 365, 9999}));
+    fs::resize_file(dir / "CLIMATE.BIG", 8 + 4 * 3'300'000);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto spare = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + (4 << 20));
+        const rlimit limit{spare, spare};
+        ::setrlimit(RLIMIT_AS, &limit);
+        int outcome = 3;
+        try {
+            TClimateSeries::Load(dir.path(), "BIG");
+        } catch (const EOutOfMemory&) {
+            outcome = 0;
+        } catch (const EFileError&) {
+            outcome = 1;
+        } catch (...) {
+            outcome = 2;
+        }
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a damaged file, 2: another error, 3: it fitted";
+#endif
 }
 
 TEST(ClimateFile, AreaListsAreUpperCaseSortedAndCapped) {

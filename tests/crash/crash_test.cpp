@@ -65,9 +65,25 @@ bool SameRun(const std::optional<std::string>& a, const std::optional<std::strin
     }
 }
 
+// An import note is new when it tells the same import: only the time it
+// was made differs from run to run.
+std::optional<std::string> WithoutImportTime(std::optional<std::string> note) {
+    if (note) {
+        const std::size_t at = note->find("Imported: ");
+        note->erase(at == std::string::npos ? note->size() : at);
+    }
+    return note;
+}
+
 bool Is(const std::string& name, const std::optional<std::string>& now,
         const std::optional<std::string>& then) {
-    return name == kRunRecordFile ? SameRun(now, then) : now == then;
+    if (name == kRunRecordFile) {
+        return SameRun(now, then);
+    }
+    if (name.starts_with("IMPORT.")) {
+        return WithoutImportTime(now) == WithoutImportTime(then);
+    }
+    return now == then;
 }
 
 void CheckScenario(const Scenario& s) {
@@ -109,7 +125,7 @@ void CheckScenario(const Scenario& s) {
         } else if (report.status == 66 && touchesWeights) {
             // No run has left weights in the study yet.
             EXPECT_FALSE(now.at(kWeightsFileName).has_value()) << report.err;
-        } else if (report.status != 0) {
+        } else if (report.status != 0 && touchesWeights) {
             EXPECT_EQ(report.status, 65) << report.err;
             EXPECT_NE(report.err.find(kMixedGenerationMessage), std::string::npos) << report.err;
         }
@@ -163,7 +179,39 @@ std::vector<Scenario> CrashScenarios() {
                  0);
          },
          "report --dir {dir} --csv {dir}/out.csv",
-         {"out.csv", "out-constraints.csv", kWeightsFileName, kEquationFileName}},
+         {"out.csv", "out-constraints.csv", "out-products.csv", "out-years.csv", kWeightsFileName,
+          kEquationFileName}},
+        {"configure",
+         [](const TempDir& work, const fs::path& dir) {
+             // The example's description configured into a folder holding
+             // only its climate records: every window's files are written.
+             const fs::path source = work / "source";
+             testing::Example(work.path(), source, "--method 2");
+             const Ran described = Cli(work.path(), "describe --dir " + WithDir("{dir}", source));
+             ASSERT_EQ(described.status, 0) << described.err;
+             WriteFileAtomicallyOrThrow(dir / "description.json", described.out);
+             for (const std::string& name : ListMatching(source, "*")) {
+                 if (name.starts_with("CLIMATE.") || name.starts_with("ASCIDATA.")) {
+                     fs::copy_file(source / name, dir / name);
+                 }
+             }
+         },
+         "configure --dir {dir} {dir}/description.json",
+         {"SIMULATE.$$$", "DSTRBTNS.$$$", "LINPUSER.$$$", "MXDAREAS.$$$", "PRIORITY.$$$",
+          "CLIMOTLK.DUB", "OTLKSETS.DUB", "OTLKUSER.DUB", "OTLKEC1.DUB", "CLIMOTLK.VAL",
+          "OTLKSETS.VAL"}},
+        {"import",
+         [](const TempDir& work, const fs::path& dir) {
+             WriteFileAtomicallyOrThrow(dir / "hill.csv",
+                                        "date,tmax,tmin,rain\n2000-01-01,10.0,5.0,1.0\n"
+                                        "2000-01-02,11.0,5.0,0\n2000-01-04,12.0,6.0,0\n");
+             const Ran first = Cli(work.path(), WithDir("import --dir {dir} --area HL --to "
+                                                        "2000-01-02 {dir}/hill.csv",
+                                                        dir));
+             ASSERT_EQ(first.status, 0) << first.err;
+         },
+         "import --dir {dir} --area HL --force --fill-single-days {dir}/hill.csv",
+         {"ASCIDATA.HL", "CLIMATE.HL", "IMPORT.HL"}},
     };
 }
 

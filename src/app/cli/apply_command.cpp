@@ -59,14 +59,10 @@ void Apply(const ApplyCommandOptions& o) {
     if (!o.csv.empty() && o.csv != "-") {
         WriteFileAtomicallyOrThrow(o.csv, ApplyCsv(applied));
     }
-    fmt::print("{}", o.json         ? ApplyJson(applied)
-                     : o.csv == "-" ? ApplyCsv(applied)
-                                    : ApplyTable(applied));
-    std::fflush(stdout);
-    for (const std::string& note : ApplyNotes(applied)) {
-        fmt::print(stderr, "tessaret-cli: note: {}\n", Printable(note));
-    }
-    SetExitCode(0);
+    PrintResultWithNotes(o.json         ? ApplyJson(applied)
+                         : o.csv == "-" ? ApplyCsv(applied)
+                                        : ApplyTable(applied),
+                         ApplyNotes(applied));
 }
 
 } // namespace

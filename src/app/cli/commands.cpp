@@ -3,6 +3,7 @@
 
 #include "foundation/version.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -25,6 +26,15 @@ int LastExitCode() {
 }
 void SetExitCode(int code) {
     g_exitCode = code;
+}
+
+void PrintResultWithNotes(std::string_view result, const std::vector<std::string>& notes) {
+    fmt::print("{}", result);
+    std::fflush(stdout);
+    for (const std::string& note : notes) {
+        fmt::print(stderr, "tessaret-cli: note: {}\n", Printable(note));
+    }
+    SetExitCode(0);
 }
 
 void RegisterCommands(CLI::App& app) {

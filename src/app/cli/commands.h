@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaret::cli {
 
@@ -89,6 +90,11 @@ void SetExitCode(int code);
 // Prints "tessaret-cli: <line>" on stderr for every line of `text` that is not
 // blank, after whatever stdout holds.
 void PrintError(std::string_view text);
+
+// Prints a command's result on stdout, then its notes ("tessaret-cli: note:")
+// on stderr: remarks, not results, which JSON and CSV readers never see. The
+// command has succeeded.
+void PrintResultWithNotes(std::string_view result, const std::vector<std::string>& notes);
 
 // The exit status for an exception that ended a command: what was wrong with
 // which file, or an internal error.

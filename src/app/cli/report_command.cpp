@@ -110,15 +110,18 @@ void Report(const ReportOptions& o) {
             return;
         }
     }
-    fmt::print("{}", o.json         ? ResultsJson(results)
-                     : o.csv == "-" ? AllCsv(results)
-                                    : ResultsTable(results));
-    // Notes are remarks, not results: they go to stderr (JSON keeps them too).
-    std::fflush(stdout);
-    for (const std::string& note : results.Notes) {
-        fmt::print(stderr, "tessaret-cli: note: {}\n", Printable(note));
-    }
-    SetExitCode(0);
+    // The table is read on a terminal: the study's path is shown with its
+    // control characters escaped (JSON escapes them itself).
+    const auto table = [&] {
+        StudyResults shown = results;
+        shown.Dir = PrintablePath(results.Dir);
+        return ResultsTable(shown);
+    };
+    // JSON keeps the notes too.
+    PrintResultWithNotes(o.json         ? ResultsJson(results)
+                         : o.csv == "-" ? AllCsv(results)
+                                        : table(),
+                         results.Notes);
 }
 
 } // namespace

@@ -118,7 +118,11 @@ void RegisterStudyCommands(CLI::App& app) {
             const std::optional<std::string> area =
                 describeOptions->area.empty() ? std::nullopt
                                               : std::optional<std::string>(describeOptions->area);
-            fmt::print("{}\n", DescribeStudy(dir, area).dump(2));
+            // A run or a configure replaces several files together: read
+            // them under the study's lock shared, never half replaced.
+            const json description =
+                ReadUnderSharedLock(dir, [&] { return DescribeStudy(dir, area); });
+            fmt::print("{}\n", description.dump(2));
         });
     });
 

@@ -135,6 +135,12 @@ std::string ResultsTable(const StudyResults& r) {
             r.Objective->Text.empty() ? "(its text is not known)" : r.Objective->Text,
             MachineNumber(r.Objective->Climatological), MachineNumber(r.Objective->Achieved));
     }
+    if (!r.Sources.empty()) {
+        out += "Imported climate records:\n";
+        for (const RecordSource& source : r.Sources) {
+            out += fmt::format("  {}: {} ({})\n", source.Area, source.Summary, source.NoteFile);
+        }
+    }
     const bool used = AnyUsedKnown(r);
     out += fmt::format("\nConstraints ({}):\n", r.Constraints.size());
     out += fmt::format("{:>4} {:<4} {:>3} {:<33} {:<2} {:>6} {:>6} {:>8} {:>6} {}{}\n", "Line",
@@ -271,6 +277,12 @@ std::string ResultsJson(const StudyResults& r) {
     } else {
         j["objective"] = nullptr;
     }
+    Json sources = Json::array();
+    for (const RecordSource& source : r.Sources) {
+        sources.push_back(
+            {{"area", source.Area}, {"note", source.NoteFile}, {"summary", source.Summary}});
+    }
+    j["importedRecords"] = sources;
     Json years = Json::array();
     for (const YearWeight& y : r.Years) {
         years.push_back({{"year", y.Year},

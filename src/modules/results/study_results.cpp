@@ -14,7 +14,9 @@
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
+#include "foundation/study_areas.h"
 #include "foundation/study_lock.h"
+#include "ingest/import.h"
 #include "outlooks/agency_files.h"
 #include "outlooks/prob_statement.h"
 
@@ -897,6 +899,24 @@ StudyResults ReadResults(const fs::path& dir, const ResultsOptions& options) {
             found = cdfOf.emplace(key, static_cast<int>(r.Cdfs.size()) - 1).first;
         }
         c.Cdf = found->second;
+    }
+
+    // Where the weighted records came from, for the areas whose climate file
+    // was imported: a reader of the results sees what was left out or filled.
+    for (const ForecastProduct& p : r.Products) {
+        if (std::find(areas.begin(), areas.end(), p.Area) == areas.end()) {
+            areas.push_back(p.Area);
+        }
+    }
+    for (const std::string& area : areas) {
+        try {
+            if (const auto note = ingest::ReadImportNote(dir, area)) {
+                r.Sources.push_back({area, AreaFileName(ingest::kImportNoteBase, area),
+                                     ingest::ImportNoteSummary(*note)});
+            }
+        } catch (const EFileError& e) {
+            r.Notes.push_back(e.what());
+        }
     }
 
     if (r.LinearProgramming) {

@@ -131,6 +131,13 @@ struct ResultsOptions {
 ResultsOptions ReportResultsOptions(const std::vector<std::string>& periods,
                                     const std::vector<std::string>& quantiles);
 
+// Where an area's climate record came from, when it was imported.
+struct RecordSource {
+    std::string Area;
+    std::string NoteFile; // "IMPORT.DUB"
+    std::string Summary;  // "imported from dly532.csv (csv), 1942-01-01 .. 2025-05-31, ..."
+};
+
 struct StudyResults {
     std::filesystem::path Dir;
     std::string ForecastStart;    // "1 Jun 2025"
@@ -153,6 +160,7 @@ struct StudyResults {
     std::vector<RankedYear> RankedYears; // usable years, heaviest first
     std::vector<double> Quantiles;       // the quantile probabilities of the products
     std::vector<std::string> Notes;      // what is missing or could not be read
+    std::vector<RecordSource> Sources;   // the imported records among the study's areas
 
     // Usable years and their weights, in year order.
     std::vector<int> UsableYears() const;

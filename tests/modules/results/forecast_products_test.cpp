@@ -58,24 +58,17 @@ struct Raw {
 // reference terciles (30 reference years: order statistics 10 and 20).
 Raw RawSample(const testing::TempDir& dir, const ProbStatement& s) {
     const std::string bytes = dir.Read("CLIMATE.ABC");
-    const int variable = s.Code >= 11 ? 1 : 0;
-    const int year = 2000 + s.YearOffset;
-    const std::int32_t start = TDate::Of(s.StartDay, s.StartMonth, year);
-    const std::int32_t end = TDate::Of(s.EndDay, s.EndMonth, year);
-    std::vector<double> reference;
-    for (int r = 1961; r <= 1990; ++r) {
-        const std::int32_t rs = TDate::Of(s.StartDay, s.StartMonth, r);
-        reference.push_back(PeriodMean(bytes, rs, rs + (end - start), variable));
-    }
+    const testing::StatementPeriod period = testing::PeriodOfStatement(bytes, s);
     Raw raw;
-    raw.lower = OrderStatistic(reference, 333);
-    raw.upper = OrderStatistic(reference, 667);
+    raw.lower = OrderStatistic(period.reference, 333);
+    raw.upper = OrderStatistic(period.reference, 667);
     for (const auto& [y, w] : WeightsByYear(dir)) {
         if (w < -9) {
             continue;
         }
         const std::int32_t shift = TDate::Of(1, 1, y) - TDate::Of(1, 1, 2005);
-        raw.values.push_back(PeriodMean(bytes, start + shift, end + shift, variable));
+        raw.values.push_back(
+            PeriodMean(bytes, period.start + shift, period.end + shift, period.variable));
         raw.weights.push_back(w);
         raw.years.push_back(y);
     }

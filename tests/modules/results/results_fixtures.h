@@ -6,6 +6,7 @@
 #include "foundation/dates.h"
 #include "foundation/files.h"
 #include "modules/weights/calculate_weights.h"
+#include "outlooks/prob_statement.h"
 #include "support/scripted_ui.h"
 #include "support/small_study.h"
 
@@ -84,6 +85,28 @@ inline double OrderStatistic(std::vector<double> values, std::int32_t fixedQ) {
     std::sort(values.begin(), values.end());
     const auto k = static_cast<std::size_t>(std::lround(fixedQ / 1000.0 * 30));
     return values[k - 1];
+}
+
+// A statement's period in its forecast year (2000 + its year offset) and the
+// period means of the 30 reference years 1961..1990 over the same days.
+struct StatementPeriod {
+    int variable = 0; // 0 temperature, 1 precipitation
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::vector<double> reference; // tenths
+};
+
+inline StatementPeriod PeriodOfStatement(const std::string& bytes, const ProbStatement& s) {
+    StatementPeriod p;
+    p.variable = s.Code >= 11 ? 1 : 0;
+    const int year = 2000 + s.YearOffset;
+    p.start = TDate::Of(s.StartDay, s.StartMonth, year);
+    p.end = TDate::Of(s.EndDay, s.EndMonth, year);
+    for (int r = 1961; r <= 1990; ++r) {
+        const std::int32_t rs = TDate::Of(s.StartDay, s.StartMonth, r);
+        p.reference.push_back(PeriodMean(bytes, rs, rs + (p.end - p.start), p.variable));
+    }
+    return p;
 }
 
 } // namespace tessaret::testing

@@ -30,19 +30,11 @@ struct Expected {
 
 Expected Recompute(const testing::TempDir& dir, const ProbStatement& s) {
     const std::string bytes = dir.Read("CLIMATE.ABC");
-    const int variable = s.Code >= 11 ? 1 : 0;
-    const int year = 2000 + s.YearOffset;
-    const std::int32_t start = TDate::Of(s.StartDay, s.StartMonth, year);
-    const std::int32_t end = TDate::Of(s.EndDay, s.EndMonth, year);
-    std::vector<double> reference;
-    for (int r = 1961; r <= 1990; ++r) {
-        const std::int32_t rs = TDate::Of(s.StartDay, s.StartMonth, r);
-        reference.push_back(PeriodMean(bytes, rs, rs + (end - start), variable));
-    }
+    const testing::StatementPeriod period = testing::PeriodOfStatement(bytes, s);
     const double lower =
-        s.LowerQuantProb == 0 ? -1e300 : OrderStatistic(reference, s.LowerQuantProb);
+        s.LowerQuantProb == 0 ? -1e300 : OrderStatistic(period.reference, s.LowerQuantProb);
     const double upper =
-        s.UpperQuantProb == 1000 ? 1e300 : OrderStatistic(reference, s.UpperQuantProb);
+        s.UpperQuantProb == 1000 ? 1e300 : OrderStatistic(period.reference, s.UpperQuantProb);
     const std::int32_t forecastStart = TDate::Of(1, 1, 2005);
     double all = 0;
     double in = 0;
@@ -53,7 +45,8 @@ Expected Recompute(const testing::TempDir& dir, const ProbStatement& s) {
             continue; // not usable
         }
         const std::int32_t shift = TDate::Of(1, 1, y) - forecastStart;
-        const double x = PeriodMean(bytes, start + shift, end + shift, variable);
+        const double x =
+            PeriodMean(bytes, period.start + shift, period.end + shift, period.variable);
         all += w;
         count += 1;
         if (lower < x && x <= upper) {
@@ -156,6 +149,24 @@ struct HandMadeStudy {
         dir.Write("VEZOZUVA.$$$", text);
     }
 };
+
+// An area whose climate file was imported names its note, so a reader of
+// the report (and of the PDF made from it) sees where the records came from.
+TEST(StudyResults, ImportedRecordsAreNamedWithTheirNote) {
+    CalculatedStudy study(false);
+    EXPECT_TRUE(ReadStudyResults(study.dir.path()).Sources.empty());
+    study.dir.Write("IMPORT.ABC", "Source: hill.csv\r\nFormat: csv\r\nStation: Hill\r\n"
+                                  "First day: 1950-01-01\r\nLast day: 2005-12-31\r\n"
+                                  "Filled days: 2\r\nImported: 2026-12-17 06:59:49 UTC\r\n");
+    const StudyResults r = ReadStudyResults(study.dir.path());
+    ASSERT_EQ(r.Sources.size(), 1u);
+    const std::string line = "  ABC: imported from hill.csv (csv), station Hill, 1950-01-01 .. "
+                             "2005-12-31, 2 values filled, on 2026-12-17 06:59:49 UTC "
+                             "(IMPORT.ABC)\n";
+    EXPECT_NE(ResultsTable(r).find("Imported climate records:\n" + line), std::string::npos)
+        << ResultsTable(r);
+    EXPECT_NE(ResultsJson(r).find("\"note\": \"IMPORT.ABC\""), std::string::npos);
+}
 
 TEST(StudyResults, EffectiveSizeOfHandMadeWeights) {
     struct Case {
