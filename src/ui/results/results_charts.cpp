@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/weights/results_charts.h"
+#include "ui/results/results_charts.h"
 
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
