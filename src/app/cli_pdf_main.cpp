@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "foundation/version.h"
 #include "modules/results/study_results.h"
-#include "ui/weights/results_charts.h"
+#include "ui/results/results_charts.h"
 
 #include <QApplication>
 #include <exception>

@@ -6,8 +6,11 @@
 // modules and ui, the common folder includes no other family and the families
 // do not include each other; ui/main, which opens every window, may include
 // all of ui, and modules/scripting, which applies a description through the
-// models of every window, may include all of modules. Nothing below ui
-// includes Qt.
+// models of every window, may include all of modules. The one other opening:
+// the weights window shows the results view of the run it made, so ui/weights
+// may include ui/results. Every folder of modules and ui is a family known
+// here, so that a new one is placed in these rules when it is made. Nothing
+// below ui includes Qt.
 //
 // Every #include of every file under src/ is resolved (relative to the file
 // first, then to src/) and checked against these rules.
@@ -17,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,20 @@ bool HasFamilies(const std::string& library) {
     return library == "modules" || library == "ui";
 }
 
+// The window families of modules and ui.
+const std::map<std::string, std::set<std::string>>& Families() {
+    static const std::map<std::string, std::set<std::string>> families{
+        {"modules",
+         {"common", "main", "simulation", "outlooks", "weights", "results", "scripting"}},
+        {"ui", {"common", "main", "simulation", "outlooks", "weights", "results"}}};
+    return families;
+}
+
+// A family that opens a window of another family, besides ui/main.
+bool Opens(const Place& from, const Place& to) {
+    return from.Library == "ui" && from.Family == "weights" && to.Family == "results";
+}
+
 // Why `from` may not include `to`; nullopt when it may.
 std::optional<std::string> Violation(const Place& from, const Place& to) {
     const int fromRank = Ranks().at(from.Library);
@@ -56,7 +74,7 @@ std::optional<std::string> Violation(const Place& from, const Place& to) {
     }
     if (!HasFamilies(from.Library) || from.Family == to.Family || to.Family == "common" ||
         (from.Library == "ui" && from.Family == "main") ||
-        (from.Library == "modules" && from.Family == "scripting")) {
+        (from.Library == "modules" && from.Family == "scripting") || Opens(from, to)) {
         return std::nullopt;
     }
     return from.Library + "/" + from.Family + " may not include " + to.Library + "/" +
@@ -120,6 +138,11 @@ std::vector<std::string> LayeringViolations(const fs::path& src) {
             violations.push_back(where + ": lies in no library folder of the layering");
             continue;
         }
+        if (HasFamilies(from->Library) && !from->Family.empty() &&
+            !Families().at(from->Library).contains(from->Family)) {
+            violations.push_back(where + ": " + from->Library + "/" + from->Family +
+                                 " is no family of the layering");
+        }
         for (const Include& inc : IncludesOf(file)) {
             const std::string at = where + ":" + std::to_string(inc.Line) + ": " + inc.Header;
             if (!inc.Quoted && IsQtHeader(inc.Header) &&
@@ -181,6 +204,12 @@ TEST(Layering, RulesBetweenFolders) {
         {{"ui", "common"}, {"ui", "main"}, false},
         {{"ui", "simulation"}, {"ui", "common"}, true},
         {{"ui", "simulation"}, {"ui", "weights"}, false},
+        {{"ui", "weights"}, {"ui", "results"}, true},
+        {{"ui", "results"}, {"ui", "weights"}, false},
+        {{"ui", "outlooks"}, {"ui", "results"}, false},
+        {{"modules", "weights"}, {"modules", "results"}, false},
+        {{"ui", "results"}, {"modules", "results"}, true},
+        {{"ui", "results"}, {"ui", "common"}, true},
         {{"ui", "main"}, {"ui", "simulation"}, true},
         {{"app", ""}, {"ui", "main"}, true},
         {{"ui", "main"}, {"app", ""}, false},

@@ -99,6 +99,10 @@ TEST_F(Grabs, SelectionDialogs) {
     TSlctDyMoAndYrDlg date("Enter Date", "What is the Forecast Start Date?", false, latest,
                            earliest, 2001, 3, 15, nullptr);
     Grab(date, "dlg_date");
+    date.DayField->Edit->setText("31");
+    date.MonthField->Edit->setText("2");
+    date.UpdateWarning();
+    Grab(date, "dlg_date_invalid");
     TSlctDayAndMonthDlg dayMonth("Enter Abbreviated Date", "What is the Historical Start Date?", 2,
                                  29, nullptr);
     Grab(dayMonth, "dlg_daymonth_leap");
@@ -110,6 +114,9 @@ TEST_F(Grabs, SelectionDialogs) {
     Grab(dated, "dlg_monthyear_ampersand");
     TSlctProbDlg prob("Enter Probability", "Probability of the event?", 1000, 0, 333, nullptr);
     Grab(prob, "dlg_probability");
+    prob.Edit->setText("0.3333");
+    prob.UpdateWarning();
+    Grab(prob, "dlg_probability_digits");
     std::vector<std::uint8_t> flags(151, 1);
     TPickBoxDlg numbers(1850, flags, nullptr);
     Grab(numbers, "dlg_picknumbers");

@@ -28,6 +28,10 @@
 // dialog are reached through IOutlooksDialogs; messages and the small
 // selection dialogs through IMessageBox and IChoiceDialogs. Every study file
 // lives in studyDir; OUTLOOKS.INI in programDir.
+//
+// The implementation is split by what it does: outlooks_module.cpp (opening,
+// state, command dispatch, closing) and outlooks_module_menus, _settings
+// (OUTLOOKS.INI), _areas, _dates, _entries, _priorities and _pane.
 #include "foundation/dates.h"
 #include "foundation/interaction.h"
 #include "foundation/profile.h"
@@ -243,6 +247,7 @@ private:
     void EnterDate(OutlookKind kind);
     void SelectExisting(OutlookKind kind);
     void TakeDate(OutlookKind kind, const OutlookDate& date);
+    void TakeEnteredDate(OutlookKind kind, const OutlookDate& date);
     void WriteDateDefaults(OutlookKind kind);
     void WriteEnteredDate(OutlookKind kind);
 

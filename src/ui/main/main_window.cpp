@@ -11,9 +11,9 @@
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/outlooks/outlooks_dlg.h"
+#include "ui/results/results_dialog.h"
 #include "ui/simulation/simulation_dlg.h"
 #include "ui/weights/mixed_outlooks_dlg.h"
-#include "ui/weights/results_dialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "foundation/files.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/statement_dialogs.h"
+#include "ui/results/results_dialog.h"
 #include "ui/weights/mixed_priority_pick_box_dlg.h"
 #include "ui/weights/objective_events_dlg.h"
-#include "ui/weights/results_dialog.h"
 
 #include <QAction>
 #include <QApplication>

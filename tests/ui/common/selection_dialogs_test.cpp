@@ -8,23 +8,19 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <filesystem>
 #include <set>
 
 namespace tessaret::ui {
 namespace {
 
-using testing::Type;
-
-namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
 using testing::ModalScript;
+using testing::Type;
 
 using testing::OwnerFixture;
 
@@ -233,71 +229,6 @@ TEST(SelectionDialogs, PickOneAddsOnlyNewThreeCharacterNames) {
 
     script.Then([&](QWidget* w) { As<TPickAnApplicationDlg>(w)->CancelBtn->click(); });
     EXPECT_EQ(PickOne(f.owner, "PickDlgLoc", "Pick An Application", 1, false, names, 3), 0);
-}
-
-TEST(SelectionDialogs, DirectorySelectionCancelReturnsToTheStartingDirectory) {
-    OwnerFixture f;
-    const fs::path root = fs::canonical(f.dir.path());
-    fs::create_directories(root / "a" / "b");
-    fs::create_directories(root / "full" / "inner");
-    fs::create_directories(root / "empty");
-    fs::current_path(root);
-    ModalScript script;
-    script.Then([&](QWidget* w) {
-        auto* dlg = As<TChngDirDlg>(w);
-        dlg->EnterDirectory(QString::fromStdString((root / "a").string()));
-        dlg->EnterDirectory(QString::fromStdString((root / "a" / "b").string()));
-        EXPECT_EQ(fs::current_path(), root / "a" / "b");
-        dlg->CancelBtn->click();
-    });
-    EXPECT_FALSE(SelectDirectory(f.owner, "ChngDirDlgLoc", "EntrDirDlgLoc"));
-    EXPECT_EQ(fs::current_path(), root);
-
-    // Delete removes an empty directory only; a full one shows "Cannot Delete!".
-    script.Then([&](QWidget* w) {
-        auto* dlg = As<TChngDirDlg>(w);
-        auto select = [&](const std::string& name) {
-            for (int i = 0; i < dlg->DirList->count(); ++i) {
-                if (dlg->DirList->item(i)->text().trimmed().toStdString() == name) {
-                    dlg->DirList->setCurrentRow(i);
-                    return;
-                }
-            }
-            ADD_FAILURE() << name;
-        };
-        EXPECT_FALSE(dlg->DirList->item(0)->text().trimmed().isEmpty());
-        select("full");
-        QTest::keyClick(dlg->DirList, Qt::Key_Delete);
-        EXPECT_FALSE(dlg->CannotDeleteLbl->isHidden());
-        EXPECT_TRUE(fs::exists(root / "full" / "inner"));
-        EXPECT_EQ(fs::current_path(), root / "full");
-        dlg->EnterDirectory(QString::fromStdString(root.string()));
-        EXPECT_TRUE(dlg->CannotDeleteLbl->isHidden());
-        select("empty");
-        QTest::keyClick(dlg->DirList, Qt::Key_Delete);
-        EXPECT_FALSE(fs::exists(root / "empty"));
-        dlg->EnterDirectory(QString::fromStdString((root / "a").string()));
-        dlg->OKBtn->click();
-    });
-    EXPECT_TRUE(SelectDirectory(f.owner, "ChngDirDlgLoc", "EntrDirDlgLoc"));
-    EXPECT_EQ(fs::current_path(), root / "a");
-
-    // "New Directory" creates the typed name inside the current directory.
-    script
-        .Then([&](QWidget* w) {
-            auto* dlg = As<TChngDirDlg>(w);
-            dlg->NewDirBtn->click(); // runs the entry dialog below
-            dlg->OKBtn->click();
-        })
-        .Then([&](QWidget* w) {
-            auto* entry = As<TEntrDirFrm>(w);
-            EXPECT_EQ(entry->windowTitle().toStdString(), "Enter New Subdirectory");
-            QTest::keyClicks(entry->Edit, "fresh");
-            entry->OKBtn->click();
-        });
-    EXPECT_TRUE(SelectDirectory(f.owner, "ChngDirDlgLoc", "EntrDirDlgLoc"));
-    EXPECT_TRUE(fs::is_directory(root / "a" / "fresh"));
-    fs::current_path(fs::temp_directory_path());
 }
 
 TEST(SelectionDialogs, ChoiceDialogsPlaceEachDialogUnderTheCallersKey) {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/weights/results_dialog.h"
+#include "ui/results/results_dialog.h"
 
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
 #include "modules/results/weighted_stats.h"
 #include "ui/common/message_box.h"
 #include "ui/common/ui_common.h"
-#include "ui/weights/results_charts.h"
+#include "ui/results/results_charts.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>

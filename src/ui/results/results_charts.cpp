@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/weights/results_charts.h"
+#include "ui/results/results_charts.h"
 
 #include "foundation/files.h"
 #include "modules/results/results_text.h"
@@ -25,6 +25,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <fmt/format.h>
+#include <initializer_list>
+#include <optional>
 
 namespace tessaret::ui {
 
@@ -205,43 +207,90 @@ QValueAxis* ProbabilityAxis(const QString& title) {
 
 } // namespace
 
-QChart* CdfChart(const SampleCdf& cdf) {
-    auto* unweighted = new QLineSeries;
-    auto* weighted = new QLineSeries;
-    unweighted->setName("Unweighted (climatology)");
-    weighted->setName("Weighted");
-    unweighted->setColor(QColor(140, 190, 230));
-    weighted->setColor(QColor(214, 96, 33));
-    QPen pen = weighted->pen();
+namespace {
+
+struct CurvePoint {
+    double Value;
+    double Unweighted;
+    double Weighted;
+};
+
+// The unweighted and the weighted steps of one distribution, shown from Lo to
+// Hi.
+struct StepCurves {
+    QLineSeries* Unweighted;
+    QLineSeries* Weighted;
+    double Lo = 0;
+    double Hi = 1;
+};
+
+// The two curves over the values' span with 5 % room each side, widened to
+// take in `alsoShown`; never below zero when `nonNegative` and no value is.
+// Left of the first value the curves stand at `start` (0 for a cumulative
+// distribution, 1 for an exceedance curve).
+StepCurves MakeStepCurves(const QString& unweightedName, double start,
+                          const std::vector<CurvePoint>& points,
+                          std::initializer_list<std::optional<double>> alsoShown,
+                          bool nonNegative) {
+    StepCurves curves{new QLineSeries, new QLineSeries};
+    curves.Unweighted->setName(unweightedName);
+    curves.Weighted->setName("Weighted");
+    curves.Unweighted->setColor(QColor(140, 190, 230));
+    curves.Weighted->setColor(QColor(214, 96, 33));
+    QPen pen = curves.Weighted->pen();
     pen.setWidthF(2);
-    weighted->setPen(pen);
-    double lo = 0;
-    double hi = 1;
-    if (!cdf.Points.empty()) {
-        lo = cdf.Points.front().Value;
-        hi = cdf.Points.back().Value;
-        for (const std::optional<double>& t : {cdf.LowerTercile, cdf.UpperTercile}) {
-            if (t) {
-                lo = std::min(lo, *t);
-                hi = std::max(hi, *t);
-            }
-        }
-        const double pad = hi > lo ? (hi - lo) * 0.05 : 1.0;
-        // Precipitation below zero does not exist: the axis starts at 0 there.
-        lo = cdf.Variable == 'P' && lo >= 0 ? std::max(0.0, lo - pad) : lo - pad;
-        hi += pad;
-        std::vector<std::pair<double, double>> u;
-        std::vector<std::pair<double, double>> w;
-        for (const CdfPoint& p : cdf.Points) {
-            u.emplace_back(p.Value, p.Unweighted);
-            w.emplace_back(p.Value, p.Weighted);
-        }
-        AppendSteps(unweighted, lo, hi, 0, u);
-        AppendSteps(weighted, lo, hi, 0, w);
+    curves.Weighted->setPen(pen);
+    if (points.empty()) {
+        return curves;
     }
+    double lo = points.front().Value;
+    double hi = points.back().Value;
+    for (const std::optional<double>& v : alsoShown) {
+        if (v) {
+            lo = std::min(lo, *v);
+            hi = std::max(hi, *v);
+        }
+    }
+    const double pad = hi > lo ? (hi - lo) * 0.05 : 1.0;
+    curves.Lo = nonNegative && lo >= 0 ? std::max(0.0, lo - pad) : lo - pad;
+    curves.Hi = hi + pad;
+    std::vector<std::pair<double, double>> u;
+    std::vector<std::pair<double, double>> w;
+    for (const CurvePoint& p : points) {
+        u.emplace_back(p.Value, p.Unweighted);
+        w.emplace_back(p.Value, p.Weighted);
+    }
+    AppendSteps(curves.Unweighted, curves.Lo, curves.Hi, start, u);
+    AppendSteps(curves.Weighted, curves.Lo, curves.Hi, start, w);
+    return curves;
+}
+
+// The value axis below the curves and the probability axis beside them,
+// attached to every series of the chart.
+void AddCurveAxes(QChart* chart, const StepCurves& curves, const QString& valueTitle,
+                  const QString& probabilityTitle) {
+    auto* x = new QValueAxis;
+    x->setRange(curves.Lo, curves.Hi);
+    x->setTitleText(valueTitle);
+    x->applyNiceNumbers();
+    x->setLabelFormat("%g");
+    AttachAll(chart, x, ProbabilityAxis(probabilityTitle));
+}
+
+} // namespace
+
+QChart* CdfChart(const SampleCdf& cdf) {
+    std::vector<CurvePoint> points;
+    for (const CdfPoint& p : cdf.Points) {
+        points.push_back({p.Value, p.Unweighted, p.Weighted});
+    }
+    // Precipitation below zero does not exist: the axis starts at 0 there.
+    const StepCurves curves =
+        MakeStepCurves("Unweighted (climatology)", 0, points, {cdf.LowerTercile, cdf.UpperTercile},
+                       cdf.Variable == 'P');
     QChart* chart = NewChart("Distribution of " + QStr(cdf.Title()));
-    chart->addSeries(unweighted);
-    chart->addSeries(weighted);
+    chart->addSeries(curves.Unweighted);
+    chart->addSeries(curves.Weighted);
     if (cdf.LowerTercile && cdf.UpperTercile) {
         const QString years = QStr(fmt::format("Terciles {}-{}", cdf.RefBegin, cdf.RefEnd));
         chart->addSeries(VerticalLine(*cdf.LowerTercile, years, QColor(90, 90, 90)));
@@ -253,53 +302,24 @@ QChart* CdfChart(const SampleCdf& cdf) {
             m->setVisible(false);
         }
     }
-    auto* x = new QValueAxis;
-    x->setRange(lo, hi);
-    x->setTitleText(cdf.Variable == 'P'
-                        ? QString("mean daily precipitation over the period (mm/day)")
-                        : QString::fromUtf8("mean daily temperature over the period (°C)"));
-    x->applyNiceNumbers();
-    x->setLabelFormat("%g");
-    AttachAll(chart, x, ProbabilityAxis(QString::fromUtf8("P(value ≤ x)")));
+    AddCurveAxes(chart, curves,
+                 cdf.Variable == 'P'
+                     ? QString("mean daily precipitation over the period (mm/day)")
+                     : QString::fromUtf8("mean daily temperature over the period (°C)"),
+                 QString::fromUtf8("P(value ≤ x)"));
     return chart;
 }
 
 QChart* ExceedanceChart(const TraceColumnResult& column) {
-    auto* unweighted = new QLineSeries;
-    auto* weighted = new QLineSeries;
-    unweighted->setName("Unweighted");
-    weighted->setName("Weighted");
-    unweighted->setColor(QColor(140, 190, 230));
-    weighted->setColor(QColor(214, 96, 33));
-    QPen pen = weighted->pen();
-    pen.setWidthF(2);
-    weighted->setPen(pen);
-    double lo = 0;
-    double hi = 1;
-    if (!column.Curve.empty()) {
-        lo = column.Curve.front().Value;
-        hi = column.Curve.back().Value;
-        const double pad = hi > lo ? (hi - lo) * 0.05 : 1.0;
-        lo -= pad;
-        hi += pad;
-        std::vector<std::pair<double, double>> u;
-        std::vector<std::pair<double, double>> w;
-        for (const ExceedancePoint& p : column.Curve) {
-            u.emplace_back(p.Value, p.Unweighted);
-            w.emplace_back(p.Value, p.Weighted);
-        }
-        AppendSteps(unweighted, lo, hi, 1, u);
-        AppendSteps(weighted, lo, hi, 1, w);
+    std::vector<CurvePoint> points;
+    for (const ExceedancePoint& p : column.Curve) {
+        points.push_back({p.Value, p.Unweighted, p.Weighted});
     }
+    const StepCurves curves = MakeStepCurves("Unweighted", 1, points, {}, false);
     QChart* chart = NewChart("Exceedance of " + QStr(column.Column));
-    chart->addSeries(unweighted);
-    chart->addSeries(weighted);
-    auto* x = new QValueAxis;
-    x->setRange(lo, hi);
-    x->setTitleText(QStr(column.Column) + " (units of the traces)");
-    x->applyNiceNumbers();
-    x->setLabelFormat("%g");
-    AttachAll(chart, x, ProbabilityAxis("P(value > x)"));
+    chart->addSeries(curves.Unweighted);
+    chart->addSeries(curves.Weighted);
+    AddCurveAxes(chart, curves, QStr(column.Column) + " (units of the traces)", "P(value > x)");
     return chart;
 }
 

@@ -9,8 +9,8 @@
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
 #include "ui/common/ui_common.h"
-#include "ui/weights/results_charts.h"
-#include "ui/weights/results_dialog.h"
+#include "ui/results/results_charts.h"
+#include "ui/results/results_dialog.h"
 
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
