@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/weights/mixed_outlooks_dlg.h"
 
-#include "engine/engine_files.h"
-#include "foundation/files.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/statement_dialogs.h"
 #include "ui/weights/mixed_priority_pick_box_dlg.h"
@@ -167,7 +165,7 @@ void TMixedOutlooksDlg::BuildMenus() {
     }
     auto* results = new QAction(QStringLiteral("Show Re&sults..."), file);
     results->setObjectName("ShowResults");
-    results->setEnabled(StudyFileExists(studyDir_, kWeightsFileName));
+    results->setEnabled(module_->ResultsAvailable());
     QAction* calculate = Action(WeightsCommand::CalculateWeights);
     const QList<QAction*> items = file->actions();
     const qsizetype at = calculate == nullptr ? -1 : items.indexOf(calculate);
