@@ -96,6 +96,15 @@ ModuleMenuActions<Command> BuildModuleMenu(QMenu& menu,
     return actions;
 }
 
+// Gives each drawn command action the object name `nameOf(command)` (a
+// const char*), so that tests find a menu entry by what it does.
+template <typename Command, typename NameOf>
+void NameMenuActions(const ModuleMenuActions<Command>& actions, NameOf nameOf) {
+    for (const ModuleMenuAction<Command>& a : actions) {
+        a.action->setObjectName(QString::fromUtf8(nameOf(a.command)));
+    }
+}
+
 // Clears `bar` and fills it with one menu per ModuleMenu; returns the command
 // actions in menu order.
 template <typename Command, typename Run>

@@ -43,6 +43,7 @@ using testing::Type;
 namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
+using testing::Choose;
 using testing::ModalScript;
 
 struct Shown {
@@ -234,7 +235,7 @@ protected:
                 dlg->OKBtn->click();
             })
             .Then(Answer(shown));
-        window.SetUpExampleClick();
+        Choose(window, "SetUpExampleItem");
         ASSERT_EQ(shown.caption, "Successful Example Set Up");
         study = fs::current_path();
     }
@@ -327,7 +328,7 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
         EXPECT_FALSE(dlg->Action({OutlooksCommand::SaveInformation})->isEnabled());
         dlg->Run({OutlooksCommand::Quit}); // saved: closes without a question
     });
-    window.OutlooksClick();
+    Choose(window, "OutlooksItem");
     ASSERT_TRUE(script.Done());
     EXPECT_EQ(question.caption, "Exit without saving?");
     EXPECT_EQ(question.text,
