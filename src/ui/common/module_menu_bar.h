@@ -63,6 +63,9 @@ struct MenuItemLook {
 QMenu* AddSubmenu(QMenu& parent, const MenuItemLook& look);
 QAction* AddCommandAction(QMenu& parent, const MenuItemLook& look, QObject* context,
                           std::function<void()> trigger);
+// Takes the menus off the bar and deletes them once control returns to the
+// event loop (QMenuBar::clear leaves them, and their actions, to the bar).
+void ClearMenuBar(QMenuBar& bar);
 
 template <typename Command> MenuItemLook LookOf(const ModuleMenuItem<Command>& item) {
     return {item.caption, item.enabled, item.checked, item.visible, item.shortcut};
@@ -111,7 +114,7 @@ template <typename Command, typename Run>
 ModuleMenuActions<Command> BuildModuleMenuBar(QMenuBar& bar,
                                               const std::vector<ModuleMenu<Command>>& menus,
                                               QObject* context, Run run) {
-    bar.clear();
+    detail::ClearMenuBar(bar);
     ModuleMenuActions<Command> actions;
     for (const ModuleMenu<Command>& menu : menus) {
         QMenu* drawn = bar.addMenu(QString::fromStdString(menu.caption));
