@@ -81,32 +81,41 @@ void ShowWriteError(std::string_view outputName, std::string_view reason, IMessa
                 messages);
 }
 
+// What became of one conversion.
+enum class ConversionResult : std::uint8_t {
+    Written,
+    NotOpened,    // no such input, or a name without an extension: no message
+    Unreadable,   // the input could not be read ("File I/O Error")
+    OutputExists, // the output is never replaced ("File Exists")
+    WriteFailed,  // the output could not be written ("File I/O Error")
+};
+
 // Both conversions build the whole output before writing it, so that a bad
 // input leaves no half file behind and an existing output as it was. `build`
 // gives nothing for an input that cannot be opened (no message then) and
 // throws EFileError for one that cannot be read.
-bool ConvertWhole(const std::filesystem::path& dir, std::string_view inputName,
-                  const std::string& outName, IMessageBox& messages,
-                  const std::function<std::optional<std::string>()>& build) {
+ConversionResult ConvertWhole(const std::filesystem::path& dir, std::string_view inputName,
+                              const std::string& outName, IMessageBox& messages,
+                              const std::function<std::optional<std::string>()>& build) {
     std::optional<std::string> out;
     try {
         out = build();
     } catch (const EFileError& e) {
         ShowReadError(inputName, e.what(), messages);
-        return false;
+        return ConversionResult::Unreadable;
     } catch (const std::bad_alloc&) {
         ShowReadError(inputName, "not enough memory to convert it", messages);
-        return false;
+        return ConversionResult::Unreadable;
     }
     if (!out) {
-        return false;
+        return ConversionResult::NotOpened;
     }
     std::string problem;
     if (!WriteFileAtomically(StudyFile(dir, outName), *out, &problem)) {
         ShowWriteError(outName, problem, messages);
-        return false;
+        return ConversionResult::WriteFailed;
     }
-    return true;
+    return ConversionResult::Written;
 }
 
 } // namespace
@@ -299,17 +308,19 @@ void WriteClimateFile(const std::filesystem::path& dir, std::string_view area, s
                                ClimateFileBytes(first, last, valueOf));
 }
 
-bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
-                          IMessageBox& messages) {
+namespace {
+
+ConversionResult TextToClimate(const std::filesystem::path& dir, std::string_view textName,
+                               IMessageBox& messages) {
     const auto point = textName.find('.');
     if (point == std::string_view::npos) {
-        return false;
+        return ConversionResult::NotOpened;
     }
     const std::string outName =
         std::string(kClimatePrefix) + "." + std::string(textName.substr(point + 1));
     const auto inPath = FindCaseInsensitive(dir / std::string(textName));
     if (!inPath) {
-        return false;
+        return ConversionResult::NotOpened;
     }
     return ConvertWhole(dir, textName, outName, messages, [&]() -> std::optional<std::string> {
         std::optional<std::string> content = ReadWholeFile(*inPath, kClimateTextLimit);
@@ -360,25 +371,25 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
     });
 }
 
-bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
-                          IMessageBox& messages) {
+ConversionResult ClimateToText(const std::filesystem::path& dir, std::string_view climateName,
+                               IMessageBox& messages) {
     const auto point = climateName.find('.');
     if (point == std::string_view::npos) {
-        return false;
+        return ConversionResult::NotOpened;
     }
     const std::string ext(climateName.substr(point + 1));
     const std::string outName = std::string(kTextPrefix) + "." + ext;
     const auto inPath = FindCaseInsensitive(dir / std::string(climateName));
     if (!inPath) {
-        return false;
+        return ConversionResult::NotOpened;
     }
     try {
         if (!TClimateFile::Open(*inPath)) {
-            return false;
+            return ConversionResult::NotOpened;
         }
     } catch (const EFileError& e) {
         ShowReadError(climateName, e.what(), messages);
-        return false;
+        return ConversionResult::Unreadable;
     }
     if (StudyFileExists(dir, outName)) {
         messages.Show(
@@ -386,7 +397,7 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
             "File " + outName +
                 " already exists; this program will not overwrite it!\rConversion aborted.",
             Symbol::Information, Buttons::OK);
-        return false;
+        return ConversionResult::OutputExists;
     }
     return ConvertWhole(dir, climateName, outName, messages, [&]() -> std::optional<std::string> {
         const TClimateSeries series = TClimateSeries::LoadFile(*inPath);
@@ -395,18 +406,42 @@ bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view cli
     });
 }
 
-int ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,
-                     const std::vector<std::string>& extensions, IMessageBox& messages) {
+} // namespace
+
+bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view textName,
+                          IMessageBox& messages) {
+    return TextToClimate(dir, textName, messages) == ConversionResult::Written;
+}
+
+bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
+                          IMessageBox& messages) {
+    return ClimateToText(dir, climateName, messages) == ConversionResult::Written;
+}
+
+ConversionCounts ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,
+                                  const std::vector<std::string>& extensions,
+                                  IMessageBox& messages) {
     const bool toClimate = EqualsIgnoreCase(sourcePrefix, kTextPrefix);
-    int written = 0;
+    ConversionCounts counts;
     for (const auto& ext : extensions) {
         const std::string name = std::string(sourcePrefix) + "." + ext;
-        if (toClimate ? ConvertTextToClimate(dir, name, messages)
-                      : ConvertClimateToText(dir, name, messages)) {
-            ++written;
+        switch (toClimate ? TextToClimate(dir, name, messages)
+                          : ClimateToText(dir, name, messages)) {
+        case ConversionResult::Written:
+            ++counts.written;
+            break;
+        case ConversionResult::OutputExists:
+            ++counts.outputExists;
+            break;
+        case ConversionResult::WriteFailed:
+            ++counts.writeFailed;
+            break;
+        case ConversionResult::NotOpened:
+        case ConversionResult::Unreadable:
+            break;
         }
     }
-    return written;
+    return counts;
 }
 
 void ShowConversionCount(std::string_view sourcePrefix, int count, IMessageBox& messages) {
@@ -441,7 +476,7 @@ int RunConversionTool(const std::filesystem::path& dir, std::string_view sourceP
                       Symbol::Information, Buttons::OK);
         return 0;
     }
-    const int written = ConvertAreaFiles(dir, sourcePrefix, picked, messages);
+    const int written = ConvertAreaFiles(dir, sourcePrefix, picked, messages).written;
     ShowConversionCount(sourcePrefix, written, messages);
     return written;
 }

@@ -152,11 +152,20 @@ bool ConvertTextToClimate(const std::filesystem::path& dir, std::string_view tex
 bool ConvertClimateToText(const std::filesystem::path& dir, std::string_view climateName,
                           IMessageBox& messages);
 
+// How many conversions wrote their file, and why others did not, beyond
+// inputs that could not be read.
+struct ConversionCounts {
+    int written = 0;
+    int outputExists = 0; // refused: the output file exists ("File Exists")
+    int writeFailed = 0;  // the output could not be written
+};
+
 // Converts "<sourcePrefix>.<ext>" for every ext in order (sourcePrefix
-// "ASCIDATA" builds climate files, "CLIMATE" builds text files); returns how
-// many succeeded. No summary message.
-int ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,
-                     const std::vector<std::string>& extensions, IMessageBox& messages);
+// "ASCIDATA" builds climate files, "CLIMATE" builds text files). No summary
+// message.
+ConversionCounts ConvertAreaFiles(const std::filesystem::path& dir, std::string_view sourcePrefix,
+                                  const std::vector<std::string>& extensions,
+                                  IMessageBox& messages);
 
 // The "Operation Successful" message after converting `count` files.
 void ShowConversionCount(std::string_view sourcePrefix, int count, IMessageBox& messages);

@@ -106,6 +106,10 @@ TEST(ClimateCli, SummaryShowsTheMainWindowRows) {
     EXPECT_NE(r.out.find("Historical Start Date: 29 Feb\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Forecast Length:       6\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Input Time Series:     3\n"), std::string::npos) << r.out;
+    // Valid settings without area information: no weights can be calculated.
+    r = RunCli(work, "calculate " + dir);
+    EXPECT_EQ(r.status, 66);
+    EXPECT_NE(r.err.find("no CLIMOTLK file in"), std::string::npos) << r.err;
 
     study.Write("SIMULATE.$$$", "  2\r\nDUB\r\n");
     r = RunCli(work, "summary " + dir);

@@ -4,7 +4,8 @@
 // climate and outlooks are siblings and do not include each other; so are
 // engine and ingest (the import of daily records, which builds on climate). Within
 // modules and ui, the common folder includes no other family and the families
-// do not include each other; ui/main, which opens every window, may include
+// do not include each other (modules/main, the main window's model, is a
+// family like the others); ui/main, which opens every window, may include
 // all of ui, and modules/scripting, which applies a description through the
 // models of every window, may include all of modules. The one other opening:
 // the weights window shows the results view of the run it made, so ui/weights
@@ -200,6 +201,11 @@ TEST(Layering, RulesBetweenFolders) {
         {{"modules", "scripting"}, {"modules", "outlooks"}, true},
         {{"modules", "outlooks"}, {"modules", "scripting"}, false},
         {{"modules", "outlooks"}, {"modules", "outlooks"}, true},
+        {{"modules", "main"}, {"modules", "common"}, true},
+        {{"modules", "main"}, {"modules", "weights"}, false},
+        {{"modules", "common"}, {"modules", "main"}, false},
+        {{"modules", "weights"}, {"modules", "main"}, false},
+        {{"ui", "main"}, {"modules", "main"}, true},
         {{"modules", "weights"}, {"ui", "common"}, false},
         {{"ui", "common"}, {"ui", "main"}, false},
         {{"ui", "simulation"}, {"ui", "common"}, true},

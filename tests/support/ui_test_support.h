@@ -2,9 +2,12 @@
 #pragma once
 // Driving modal dialogs from tests: each scripted step runs on the next modal
 // window that appears, as a user would answer it.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -117,6 +120,41 @@ inline void ExpectOnScreen(const QWidget& w) {
     const QSize least = w.minimumSize().expandedTo(w.minimumSizeHint());
     EXPECT_LE(least.width(), available.width()) << w.metaObject()->className();
     EXPECT_LE(least.height(), available.height()) << w.metaObject()->className();
+}
+
+// The action named `name` among the menus a window shows now.
+inline QAction* FindMenuEntry(const QList<QAction*>& actions, const QString& name) {
+    for (QAction* a : actions) {
+        if (a->objectName() == name) {
+            return a;
+        }
+        if (QMenu* menu = a->menu(); menu != nullptr) {
+            if (QAction* found = FindMenuEntry(menu->actions(), name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+inline QAction* MenuEntry(const QWidget& window, const QString& name) {
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+        if (QAction* found = FindMenuEntry(bar->actions(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Chooses a menu entry as the user does: found by its object name among the
+// window's menus, enabled, triggered. A module window's command, queued until
+// the menu has closed, has run when this returns.
+inline void Choose(const QWidget& window, const QString& name) {
+    QAction* action = MenuEntry(window, name);
+    ASSERT_NE(action, nullptr) << "no menu entry " << name.toStdString();
+    ASSERT_TRUE(action->isEnabled()) << name.toStdString();
+    action->trigger();
+    QCoreApplication::processEvents();
 }
 
 template <typename T> T* As(QWidget* w) {

@@ -82,7 +82,7 @@ TEST_F(Grabs, AboutBox) {
         EXPECT_TRUE(box->grab().save(QString::fromStdString((out / "about.png").string())));
         box->OKBtn->click();
     });
-    window.AboutClick();
+    tessaret::testing::Choose(window, "AboutItem");
     EXPECT_TRUE(script.Done());
 }
 

@@ -8,7 +8,6 @@
 #include "foundation/files.h"
 #include "foundation/interaction.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -41,16 +40,9 @@ public:
         } else {
             PrintError(line);
         }
-        captions.push_back(request.caption);
-        writeFailed = writeFailed || request.text.starts_with("Write error");
         return Result::OK;
     }
-    bool Showed(std::string_view caption) const {
-        return std::find(captions.begin(), captions.end(), caption) != captions.end();
-    }
     bool toStdout = false;
-    bool writeFailed = false; // an output that could not be written
-    std::vector<std::string> captions;
 };
 
 struct Options {
@@ -101,10 +93,11 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
         }
         present.push_back(ext);
     }
-    int written = 0;
+    ConversionCounts counts;
     if (!present.empty()) {
-        written = ConvertAreaFiles(dir, sourcePrefix, present, messages);
+        counts = ConvertAreaFiles(dir, sourcePrefix, present, messages);
     }
+    const int written = counts.written;
     // The count is the result of a tool that converted every file it was
     // given; one that failed has said why for each file, and is no success.
     const std::size_t asked = options.areas.size();
@@ -115,7 +108,7 @@ void RunConversion(const Options& options, const char* sourcePrefix) {
         PrintError(fmt::format("{} of the {} files were converted", written, asked));
     }
     std::fflush(stdout);
-    if (messages.Showed("File Exists") || messages.writeFailed) {
+    if (counts.outputExists > 0 || counts.writeFailed > 0) {
         SetExitCode(kExitUnwritable); // the tool never overwrites a file
     } else if (missing) {
         SetExitCode(kExitMissing);

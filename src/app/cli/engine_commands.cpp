@@ -243,10 +243,10 @@ void Calculate(const EngineOptions& o) {
     const fs::path dir = o.dir;
     CollectedMessages box;
     WeightsStudy study;
-    std::string refusal;
-    if (!LoadWeightsStudy(dir, study, box, &refusal)) {
+    const WeightsStudyLoad loaded = LoadWeightsStudy(dir, study, box);
+    if (!loaded) {
         box.PrintAllBut({});
-        if (refusal == kNoAreaInfoMessage) {
+        if (loaded.Refusal == WeightsStudyRefusal::NoAreaInfo) {
             PrintError(fmt::format("no CLIMOTLK file in {} for the areas SIMULATE.$$$ names",
                                    PrintablePath(dir)));
             SetExitCode(kExitMissing);

@@ -3,6 +3,7 @@
 
 #include "constraints/mixed_areas_file.h"
 #include "constraints/statement_texts.h"
+#include "engine/engine_files.h"
 #include "foundation/files.h"
 #include "foundation/version.h"
 #include "outlooks/agency_files.h"
@@ -573,6 +574,10 @@ void TMixedOutlooksModule::Close() {
     WriteMixedAreas(studyDir_, picked);
     WritePriorities(studyDir_, study_.Table);
     WriteDistributions(studyDir_, study_.Table);
+}
+
+bool TMixedOutlooksModule::ResultsAvailable() const {
+    return StudyFileExists(studyDir_, kWeightsFileName);
 }
 
 void TMixedOutlooksModule::WindowResized(const WindowPlace& now) {

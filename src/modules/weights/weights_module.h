@@ -23,7 +23,8 @@
 //                  m.Computing() and m.Caption() give what to draw meanwhile
 //   results view   m.TakeResultsRequest() after a command: true once after a
 //                  run that wrote the weights while "Show &Results After Each
-//                  Run" is on (key ShowResultsAfterRun, default on)
+//                  Run" is on (key ShowResultsAfterRun, default on);
+//                  m.ResultsAvailable() whether the study has weights to show
 //   closing        m.QuitRequested() after "&Quit"; m.CanClose() on every close
 //                  attempt (asks "Quit Without Weights?" while the quit flag is
 //                  set); m.Close() once when the window goes (writes
@@ -159,6 +160,9 @@ public:
     // True once after a run that wrote the weights while the results view is
     // to open after each run.
     bool TakeResultsRequest() { return std::exchange(resultsRequested_, false); }
+    // Whether the study has a weights file, which the results view shows;
+    // looked for on every call.
+    bool ResultsAvailable() const;
     TDate LatestUserEventDate() const { return latestEventDate_; }
     const WeightsStudy& Study() const { return study_; }
     const PriorityDialogFrame& PriorityFrame() const { return priorityFrame_; }

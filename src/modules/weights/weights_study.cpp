@@ -98,15 +98,15 @@ void BuildDefaultColumns(const std::filesystem::path& dir, WeightsStudy& study) 
     study.ColumnsBuilt = true;
 }
 
-bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMessageBox& box,
-                      std::string* message) {
+WeightsStudyLoad LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study,
+                                  IMessageBox& box, std::string* message) {
     study = WeightsStudy{};
-    auto fail = [&](const char* text) {
+    auto fail = [&](WeightsStudyRefusal refusal, const char* text) {
         if (message != nullptr) {
             *message = text;
         }
         ShowKindMessage(box, text);
-        return false;
+        return WeightsStudyLoad{refusal};
     };
     SimulateFileContents settings;
     bool valid = false;
@@ -116,7 +116,7 @@ bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMe
         valid = false;
     }
     if (!valid) {
-        return fail(kNoValidSimulateMessage);
+        return fail(WeightsStudyRefusal::NoValidSettings, kNoValidSimulateMessage);
     }
     for (const std::string& area : AreasWithFiles(dir, {kAreaInfoBase})) {
         if (ContainsName(settings.Areas, area)) {
@@ -126,7 +126,7 @@ bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMe
     study.ClimateAreas = ListClimateAreas(dir);
     std::sort(study.ClimateAreas.begin(), study.ClimateAreas.end());
     if (study.AvailableAreas.empty()) {
-        return fail(kNoAreaInfoMessage);
+        return fail(WeightsStudyRefusal::NoAreaInfo, kNoAreaInfoMessage);
     }
     if (study.AvailableAreas.size() < settings.Areas.size()) {
         box.Show(
@@ -156,7 +156,7 @@ bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMe
         study.Picked.assign(study.AvailableAreas.size(), 1);
     }
     study.Events = ReadObjectiveEvents(dir);
-    return true;
+    return {};
 }
 
 bool SavedPriorityOrder::Order(std::vector<RankedConstraint>& ranked, const std::vector<int>&,

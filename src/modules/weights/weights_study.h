@@ -66,13 +66,26 @@ struct WeightsStudy {
     EventTable Events; // LINPUSER.$$$
 };
 
-// Reads the study as the weights module does when it starts. False when the
+// Why a study cannot be loaded for a computation.
+enum class WeightsStudyRefusal : std::uint8_t {
+    None,
+    NoValidSettings, // SIMULATE.$$$ missing or not valid (kNoValidSimulateMessage)
+    NoAreaInfo,      // no CLIMOTLK file for the areas SIMULATE.$$$ names (kNoAreaInfoMessage)
+};
+
+// The outcome of loading a study: true when it was loaded.
+struct WeightsStudyLoad {
+    WeightsStudyRefusal Refusal = WeightsStudyRefusal::None;
+    explicit operator bool() const { return Refusal == WeightsStudyRefusal::None; }
+};
+
+// Reads the study as the weights module does when it starts. Refused when the
 // settings are not valid or no area information file is available: the
 // kind-z message has then been shown ("Instructions" box) and `message` holds
 // it. Fewer available areas than the settings name shows the "Incomplete
 // Agreement" warning. Unreadable study files raise EFileError.
-bool LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study, IMessageBox& box,
-                      std::string* message = nullptr);
+WeightsStudyLoad LoadWeightsStudy(const std::filesystem::path& dir, WeightsStudy& study,
+                                  IMessageBox& box, std::string* message = nullptr);
 
 // The 1-based place of an area name in a list, without regard to case; 0 when absent.
 int IndexOfName(const std::vector<std::string>& names, const std::string& name);

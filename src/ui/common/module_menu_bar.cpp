@@ -32,4 +32,18 @@ QAction* AddCommandAction(QMenu& parent, const MenuItemLook& look, QObject* cont
     return action;
 }
 
+void ClearMenuBar(QMenuBar& bar) {
+    QList<QMenu*> drawn;
+    for (QAction* action : bar.actions()) {
+        QMenu* menu = action->menu();
+        if (menu != nullptr && menu->parent() == &bar) {
+            drawn.push_back(menu);
+        }
+    }
+    bar.clear();
+    for (QMenu* menu : drawn) {
+        menu->deleteLater();
+    }
+}
+
 } // namespace tessaret::ui::detail

@@ -63,6 +63,9 @@ struct MenuItemLook {
 QMenu* AddSubmenu(QMenu& parent, const MenuItemLook& look);
 QAction* AddCommandAction(QMenu& parent, const MenuItemLook& look, QObject* context,
                           std::function<void()> trigger);
+// Takes the menus off the bar and deletes them once control returns to the
+// event loop (QMenuBar::clear leaves them, and their actions, to the bar).
+void ClearMenuBar(QMenuBar& bar);
 
 template <typename Command> MenuItemLook LookOf(const ModuleMenuItem<Command>& item) {
     return {item.caption, item.enabled, item.checked, item.visible, item.shortcut};
@@ -96,13 +99,22 @@ ModuleMenuActions<Command> BuildModuleMenu(QMenu& menu,
     return actions;
 }
 
+// Gives each drawn command action the object name `nameOf(command)` (a
+// const char*), so that tests find a menu entry by what it does.
+template <typename Command, typename NameOf>
+void NameMenuActions(const ModuleMenuActions<Command>& actions, NameOf nameOf) {
+    for (const ModuleMenuAction<Command>& a : actions) {
+        a.action->setObjectName(QString::fromUtf8(nameOf(a.command)));
+    }
+}
+
 // Clears `bar` and fills it with one menu per ModuleMenu; returns the command
 // actions in menu order.
 template <typename Command, typename Run>
 ModuleMenuActions<Command> BuildModuleMenuBar(QMenuBar& bar,
                                               const std::vector<ModuleMenu<Command>>& menus,
                                               QObject* context, Run run) {
-    bar.clear();
+    detail::ClearMenuBar(bar);
     ModuleMenuActions<Command> actions;
     for (const ModuleMenu<Command>& menu : menus) {
         QMenu* drawn = bar.addMenu(QString::fromStdString(menu.caption));

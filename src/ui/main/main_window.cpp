@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/main_window.h"
 
-#include "climate/study_summary.h"
-#include "engine/engine_files.h"
-#include "foundation/files.h"
-#include "foundation/fixed_point.h"
-#include "foundation/profile.h"
-#include "foundation/version.h"
-#include "modules/common/example_setup.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/selection_dialogs.h"
 #include "ui/outlooks/outlooks_dlg.h"
@@ -26,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace tessaret::ui {
 
@@ -38,13 +30,45 @@ const char* const kRowCaptions[6] = {
     "Current Directory:",     "Current Applications:", "Forecast Start Date:",
     "Historical Start Date:", "Forecast Length:",      "Input Time Series:"};
 
-std::string CurrentDirectory() {
-    std::error_code ec;
-    const fs::path p = fs::current_path(ec);
-    return ec ? std::string() : p.string();
+int RowHeight(const QWidget* w) {
+    return std::max(16, w->fontMetrics().height() + 2);
 }
 
-bool ChangeDirectory(const fs::path& dir) {
+ProgramFolders FoldersOf(const ProgramPaths& paths) {
+    return {paths.configDir, paths.dataDir, paths.examplesFolders, paths.fallback};
+}
+
+// The menus: caption, command, object name; a null caption is a separator.
+struct MenuEntry {
+    const char* caption;
+    MainCommand command;
+    const char* name;
+};
+struct MainMenu {
+    const char* caption;
+    std::vector<MenuEntry> entries;
+};
+const MainMenu kMenus[] = {
+    {"&Application",
+     {{"&Set Directory...", MainCommand::SetDirectory, "SetDirectoryItem"},
+      {"Set Up &Example...", MainCommand::SetUpExample, "SetUpExampleItem"},
+      {"&Use Small Symbols", MainCommand::UseSmallSymbols, "UseSmallSymbolsItem"},
+      {nullptr, MainCommand::Quit, nullptr},
+      {"&Quit", MainCommand::Quit, "QuitItem"}}},
+    {"&Modules",
+     {{"&Outlooks", MainCommand::Outlooks, "OutlooksItem"},
+      {"&Simulations", MainCommand::Simulations, "SimulationsItem"},
+      {"&Weights", MainCommand::Weights, "WeightsItem"},
+      {nullptr, MainCommand::Results, nullptr},
+      {"&Results...", MainCommand::Results, "ResultsItem"}}},
+    {"&Help",
+     {{"&Instructions...", MainCommand::Instructions, "InstructionsItem"},
+      {"&UnZip Credits", MainCommand::UnZipCredits, "UnZipCreditsItem"},
+      {"&About...", MainCommand::About, "AboutItem"}}},
+};
+} // namespace
+
+bool ProcessWorkingDirectory::Enter(const fs::path& dir) {
     if (dir.empty()) {
         return false;
     }
@@ -53,26 +77,20 @@ bool ChangeDirectory(const fs::path& dir) {
     return !ec;
 }
 
-int RowHeight(const QWidget* w) {
-    return std::max(16, w->fontMetrics().height() + 2);
+fs::path ProcessWorkingDirectory::Current() const {
+    std::error_code ec;
+    const fs::path p = fs::current_path(ec);
+    return ec ? fs::path() : p;
 }
 
-// The example set-up's choice of an archive is a dialog of its own.
-class ExampleChoices : public QtChoiceDialogs {
-public:
-    explicit ExampleChoices(DialogOwner& owner) : QtChoiceDialogs(owner), owner_(owner) {}
-    int PickOne(const std::string& dialogKey, const std::string&, int, bool,
-                std::vector<std::string>& names, int nameWidth) override {
-        return PickAnExample(owner_, dialogKey, names, nameWidth);
-    }
-
-private:
-    DialogOwner& owner_;
-};
-} // namespace
+int TMainWindow::ExampleChoices::PickOne(const std::string& dialogKey, const std::string&, int,
+                                         bool, std::vector<std::string>& names, int nameWidth) {
+    return PickAnExample(owner_, dialogKey, names, nameWidth);
+}
 
 TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
-    : QMainWindow(parent), paths_(std::move(paths)), owner_(profile_, this) {
+    : QMainWindow(parent), paths_(std::move(paths)), owner_(profile_, this), messages_(owner_),
+      choices_(owner_), model_(FoldersOf(paths_), profile_, workingDir_, messages_, choices_) {
     WaitCursor wait;
     setObjectName("MainWindow");
     setWindowTitle(kMainTitle);
@@ -80,79 +98,41 @@ TMainWindow::TMainWindow(ProgramPaths paths, QWidget* parent)
     BuildPanels();
     centralWidget()->setCursor(Qt::PointingHandCursor);
 
-    // The program directory first; then the study the user worked in last,
-    // when it still exists.
-    ChangeDirectory(paths_.dataDir);
-    profile_.FileName = paths_.IniPath("ROZUZIZA.INI");
-    profile_.Section = "main";
-    profile_.Entry = "ApplicationDirectory";
-    profile_.DefaultText = "";
-    ChangeDirectory(profile_.Text());
-    SetDigits(3);
-    profile_.Section = "main";
-    profile_.Entry = "SmallSignBoolean";
-    profile_.DefaultText = "true";
-    const bool small = profile_.State();
-    UseSmallSymbolsItem->setChecked(small);
-    SetSmallSymbolsShown(small);
-
-    lastPlace_ = ReadWindowPlace(profile_, "MainWindowLoc", "W", "H", WindowPlace{0, 0, 461, 168});
-    move(lastPlace_.x, lastPlace_.y);
-    resize(std::max(200, lastPlace_.w), std::max(120, lastPlace_.h));
+    model_.Start();
+    SetSmallSymbolsShown(model_.SmallSymbols());
+    const WindowPlace place = model_.StoredWindowPlace();
+    move(place.x, place.y);
+    resize(std::max(200, place.w), std::max(120, place.h));
     KeepOnScreen(*this); // a place remembered on a larger screen
     SetScreenMetrics(TakeScreenMetrics());
     owner_.ForgetPairs();
-    Refresh();
+    Draw();
     placeReady_ = true;
-    // A settings file that could not be read (a FIFO, a device or a huge file
-    // in its place) left the defaults; it is told once, when the window shows.
-    const std::vector<std::string> problems = TakeSettingsProblems();
-    if (!problems.empty()) {
-        QTimer::singleShot(0, this, [this, problems] {
-            RunGuarded([&] {
-                for (const std::string& problem : problems) {
-                    Message("SettingsProblemDlgLoc", "Settings Not Read", problem,
-                            Symbol::Exclamation);
-                }
-            });
-        });
-    }
+    QTimer::singleShot(0, this, [this] { RunGuarded([this] { model_.TellSettingsProblems(); }); });
 }
 
 TMainWindow::~TMainWindow() = default;
 
-std::function<void()> TMainWindow::Guarded(void (TMainWindow::*handler)()) {
-    return [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
-}
-
 void TMainWindow::BuildMenus() {
-    QMenu* application = menuBar()->addMenu("&Application");
-    SetDirectoryItem =
-        application->addAction("&Set Directory...", this, Guarded(&TMainWindow::SetDirectoryClick));
-    SetUpExampleItem = application->addAction("Set Up &Example...", this,
-                                              Guarded(&TMainWindow::SetUpExampleClick));
-    UseSmallSymbolsItem = application->addAction("&Use Small Symbols", this,
-                                                 Guarded(&TMainWindow::UseSmallSymbolsClick));
-    UseSmallSymbolsItem->setCheckable(true);
-    application->addSeparator();
-    QuitItem = application->addAction("&Quit", this, &QWidget::close);
-    QuitItem->setShortcut(QKeySequence("Alt+X"));
-    QMenu* modules = menuBar()->addMenu("&Modules");
-    OutlooksItem = modules->addAction("&Outlooks", this, Guarded(&TMainWindow::OutlooksClick));
-    SimulationsItem =
-        modules->addAction("&Simulations", this, Guarded(&TMainWindow::SimulationsClick));
-    WeightsItem = modules->addAction("&Weights", this, Guarded(&TMainWindow::WeightsClick));
-    // The results view of the study's last run; only a study with weights has one.
-    modules->addSeparator();
-    ResultsItem = modules->addAction("&Results...", this, Guarded(&TMainWindow::ResultsClick));
-    ResultsItem->setObjectName("ResultsItem");
-    connect(modules, &QMenu::aboutToShow, this, [this] { RefreshResultsItem(); });
-    QMenu* help = menuBar()->addMenu("&Help");
-    InstructionsItem =
-        help->addAction("&Instructions...", this, Guarded(&TMainWindow::InstructionsClick));
-    UnZipCreditsItem =
-        help->addAction("&UnZip Credits", this, Guarded(&TMainWindow::UnZipCreditsClick));
-    AboutItem = help->addAction("&About...", this, Guarded(&TMainWindow::AboutClick));
+    for (const MainMenu& menu : kMenus) {
+        QMenu* drawn = menuBar()->addMenu(menu.caption);
+        for (const MenuEntry& entry : menu.entries) {
+            if (entry.caption == nullptr) {
+                drawn->addSeparator();
+                continue;
+            }
+            const MainCommand command = entry.command;
+            QAction* action = drawn->addAction(entry.caption, this, [this, command] {
+                RunGuarded([this, command] { RunCommand(command); });
+            });
+            action->setObjectName(entry.name);
+            actions_.emplace_back(command, action);
+        }
+        // The weights file may have appeared since the menu was last drawn.
+        connect(drawn, &QMenu::aboutToShow, this, [this] { DrawMenuStates(); });
+    }
+    Action(MainCommand::UseSmallSymbols)->setCheckable(true);
+    Action(MainCommand::Quit)->setShortcut(QKeySequence("Alt+X"));
 }
 
 void TMainWindow::BuildPanels() {
@@ -164,21 +144,20 @@ void TMainWindow::BuildPanels() {
     auto* buttons = new QHBoxLayout(top);
     buttons->setContentsMargins(4, 3, 4, 3);
     buttons->setSpacing(6);
-    auto makeButton = [&](const char* text, const char* hint, void (TMainWindow::*slot)()) {
+    auto makeButton = [&](const char* text, const char* hint, MainCommand command) {
         auto* b = new QPushButton(text, top);
         b->setMinimumSize(100, 24);
         b->setToolTip(hint);
         b->setAccessibleName(QString(text).remove('&'));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, Guarded(slot));
+        connect(b, &QPushButton::clicked, this, [this, command] { Run(command); });
         buttons->addWidget(b);
         return b;
     };
-    OutlooksBtn =
-        makeButton("&Outlooks", "enter meteorology outlooks", &TMainWindow::OutlooksClick);
-    SimulationsBtn = makeButton("&Simulations", "set derivative outlook parameters",
-                                &TMainWindow::SimulationsClick);
-    WeightsBtn = makeButton("&Weights", "compute derivative weights", &TMainWindow::WeightsClick);
+    OutlooksBtn = makeButton("&Outlooks", "enter meteorology outlooks", MainCommand::Outlooks);
+    SimulationsBtn =
+        makeButton("&Simulations", "set derivative outlook parameters", MainCommand::Simulations);
+    WeightsBtn = makeButton("&Weights", "compute derivative weights", MainCommand::Weights);
     buttons->addStretch(1);
     column->addWidget(top);
 
@@ -207,98 +186,87 @@ void TMainWindow::BuildPanels() {
     setWindowIcon(QApplication::windowIcon());
 }
 
-void TMainWindow::Refresh() {
-    const std::string dir = CurrentDirectory();
-    profile_.Section = "main";
-    profile_.Entry = "ApplicationDirectory";
-    profile_.SetText(dir);
-    summaryReadable_ = false;
-    summary_ = SimulateFileContents{};
-    try {
-        summaryReadable_ = ReadSimulateFile(dir, summary_);
-    } catch (const std::exception&) {
-        summaryReadable_ = false; // a damaged file reads as no settings at all
+QAction* TMainWindow::Action(MainCommand command) const {
+    for (const auto& [c, action] : actions_) {
+        if (c == command) {
+            return action;
+        }
     }
-    instructionIsError_ = !summaryReadable_;
-    instruction_ = summaryReadable_ ? kStudyInstructionsText : kStudyErrorText;
-    RefreshPane();
-    RefreshResultsItem();
-    setWindowTitle(QStr(std::string(kMainTitle) + " - [" + ShownDirectory(dir) + "]"));
+    return nullptr;
 }
 
-void TMainWindow::RefreshPane() {
-    const auto rows = StudySummaryRows(CurrentDirectory(), summaryReadable_ ? &summary_ : nullptr);
+void TMainWindow::Refresh() {
+    model_.Refresh();
+    Draw();
+}
+
+void TMainWindow::Draw() {
+    const auto rows = model_.Rows();
     for (std::size_t i = 0; i < RowValues.size(); ++i) {
         const bool shown = i < rows.size();
         RowCaptions[i]->setVisible(shown);
         RowValues[i]->setVisible(shown);
         RowValues[i]->setText(shown ? QStr(rows[i].value) : QString());
     }
+    DrawMenuStates();
+    setWindowTitle(QStr(model_.Caption()));
 }
 
-int TMainWindow::Message(const std::string& key, const std::string& caption,
-                         const std::string& text, Symbol symbol, int buttons) {
-    QtMessageBox box(owner_);
-    return box.Show(key, caption, text, symbol, buttons);
-}
-
-void TMainWindow::SetDirectoryClick() {
-    if (SelectDirectory(owner_, "ChngDirDlgLoc", "EntrDirDlgLoc")) {
-        Refresh();
+void TMainWindow::DrawMenuStates() {
+    for (const auto& [command, action] : actions_) {
+        action->setEnabled(model_.Enabled(command));
+        if (action->isCheckable()) {
+            action->setChecked(model_.Checked(command));
+        }
     }
 }
 
-void TMainWindow::UseSmallSymbolsClick() {
-    const bool small = UseSmallSymbolsItem->isChecked();
-    SetSmallSymbolsShown(small);
-    profile_.Section = "main";
-    profile_.Entry = "SmallSignBoolean";
-    profile_.SetState(small);
+void TMainWindow::Run(MainCommand command) {
+    RunGuarded([this, command] { RunCommand(command); });
 }
 
-void TMainWindow::SetUpExampleClick() {
-    QtMessageBox messages(owner_);
-    ExampleChoices choices(owner_);
-    std::unique_ptr<WaitCursor> wait;
-    const std::optional<fs::path> example =
-        SetUpExample(paths_.examplesFolders, paths_.dataDir / kExampleFolderName, messages, choices,
-                     [&wait](bool busy) {
-                         if (busy) {
-                             wait = std::make_unique<WaitCursor>();
-                         } else {
-                             wait.reset();
-                         }
-                     });
-    if (example && ChangeDirectory(*example)) {
-        Refresh();
+void TMainWindow::RunCommand(MainCommand command) {
+    switch (command) {
+    case MainCommand::SetDirectory:
+        if (SelectDirectory(owner_, "ChngDirDlgLoc", "EntrDirDlgLoc")) {
+            Refresh();
+        }
+        return;
+    case MainCommand::Quit:
+        close();
+        return;
+    case MainCommand::Outlooks:
+        RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
+        break;
+    case MainCommand::Simulations:
+        RunSimulationModule(owner_, paths_.configDir);
+        break;
+    case MainCommand::Weights:
+        RunWeightsModule(owner_, paths_.configDir);
+        break;
+    case MainCommand::Results:
+        if (model_.Enabled(command)) {
+            ShowResultsDialog(this, model_.StudyDir());
+        }
+        return;
+    default: {
+        std::unique_ptr<WaitCursor> wait;
+        model_.Execute(command, [&wait](bool busy) {
+            if (busy) {
+                wait = std::make_unique<WaitCursor>();
+            } else {
+                wait.reset();
+            }
+        });
+        SetSmallSymbolsShown(model_.SmallSymbols());
+        Draw();
+        return;
     }
-}
-
-void TMainWindow::OutlooksClick() {
-    RunOutlooksModule(owner_, paths_.configDir, OutlookDialogs);
-    TakeFocusBack();
-}
-
-void TMainWindow::SimulationsClick() {
-    RunSimulationModule(owner_, paths_.configDir);
-    Refresh();
-    TakeFocusBack();
-}
-
-void TMainWindow::WeightsClick() {
-    RunWeightsModule(owner_, paths_.configDir);
-    RefreshResultsItem();
-    TakeFocusBack();
-}
-
-void TMainWindow::ResultsClick() {
-    if (StudyFileExists(CurrentDirectory(), kWeightsFileName)) {
-        ShowResultsDialog(this, CurrentDirectory());
     }
-}
-
-void TMainWindow::RefreshResultsItem() {
-    ResultsItem->setEnabled(StudyFileExists(CurrentDirectory(), kWeightsFileName));
+    // A module window has closed.
+    model_.ModuleClosed(command);
+    Draw();
+    TakeFocusBack();
 }
 
 // A module window has closed: the keyboard works in this window again, not
@@ -314,53 +282,12 @@ void TMainWindow::TakeFocusBack() {
     }
 }
 
-void TMainWindow::InstructionsClick() {
-    Message("InstructionsDlgLoc", instructionIsError_ ? "Application Error" : "Instructions",
-            instruction_, Symbol::Information);
-}
-
-void TMainWindow::UnZipCreditsClick() {
-    Message(
-        "ZipMessageDlgLoc", "UnZip Software Credits",
-        "The example archives are read with libzip, a C library for reading, creating and "
-        "modifying zip "
-        "archives, by Dieter Baron and Thomas Klausner, published under a three-clause BSD "
-        "licence.\r\r"
-        "Its source is published at https://libzip.org/ and https://github.com/nih-at/libzip; the "
-        "decompression itself is done by zlib (https://zlib.net/).",
-        Symbol::Information);
-}
-
-void TMainWindow::AboutClick() {
-    const std::string where = paths_.fallback
-                                  ? "Settings are kept in " + paths_.configDir.string() +
-                                        ", examples in " + paths_.dataDir.string() +
-                                        " (the program's directory cannot be written)."
-                                  : "Settings and examples are kept in the program's directory " +
-                                        paths_.configDir.string() + ".";
-    Message("AboutMessageDlgLoc", "About Riraduziri Tessaret",
-            "Riraduziri Tessaret: weights for ensemble forecasts from historical "
-            "weather.\r\rVersion " +
-                std::string(kProgramVersion) +
-                "\r"
-                "Made by the Tessaret developers.\r\r"
-                "Licence: GNU General Public License, version 3 or (at your option) any later "
-                "version (GPL-3.0-or-later). It comes with ABSOLUTELY NO WARRANTY; the full text "
-                "is in the file LICENSE of the source and in the installed copyright file.\r\r"
-                "The example study's station records: Copyright Met Éireann, source www.met.ie, "
-                "published under a Creative Commons Attribution 4.0 International licence (CC "
-                "BY 4.0), modified from the original (see README.md in EXAMPLES DATA).\r\r" +
-                where,
-            Symbol::Agency);
-}
-
 void TMainWindow::WritePlace() {
     if (!placeReady_ || windowState() != Qt::WindowNoState || !isVisible()) {
         return;
     }
     const QRect frame = frameGeometry();
-    WriteWindowPlace(profile_, "MainWindowLoc", "W", "H",
-                     WindowPlace{frame.x(), frame.y(), width(), height()}, lastPlace_);
+    model_.WindowPlaced(WindowPlace{frame.x(), frame.y(), width(), height()});
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {
@@ -376,7 +303,7 @@ void TMainWindow::moveEvent(QMoveEvent* event) {
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched != nullptr &&
         (watched == Pane || watched->parent() == Pane)) {
-        RunGuarded([this] { SetDirectoryClick(); });
+        Run(MainCommand::SetDirectory);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's shell: keeps the application directory, shows a summary of
-// the study's simulation settings, opens the modules and sets up examples.
-#include "climate/simulate_file.h"
+// The program's shell over its model (modules/main/main_window_model.h): shows
+// the summary of the study's simulation settings, opens the modules, the
+// directory dialog and the results view, and forwards the rest to the model.
 #include "foundation/profile.h"
 #include "modules/common/placement.h"
+#include "modules/main/main_window_model.h"
 #include "modules/outlooks/outlooks_module.h"
 #include "ui/common/message_box.h"
 #include "ui/common/program_paths.h"
+#include "ui/common/selection_dialogs.h"
 #include "ui/common/ui_common.h"
 
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -22,25 +25,23 @@ class QPushButton;
 
 namespace tessaret::ui {
 
-inline constexpr const char* kMainTitle = "Riraduziri Tessaret";
+// The working directory of the desktop program, which alone changes it.
+class ProcessWorkingDirectory : public IWorkingDirectory {
+public:
+    bool Enter(const std::filesystem::path& dir) override;
+    std::filesystem::path Current() const override;
+};
 
+// Draws the main window model's state; its menu entries carry the object
+// names "SetDirectoryItem", "SetUpExampleItem", "UseSmallSymbolsItem",
+// "QuitItem", "OutlooksItem", "SimulationsItem", "WeightsItem", "ResultsItem",
+// "InstructionsItem", "UnZipCreditsItem" and "AboutItem".
 class TMainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainWindow(ProgramPaths paths, QWidget* parent = nullptr);
     ~TMainWindow() override;
 
-    QAction* SetDirectoryItem = nullptr;
-    QAction* SetUpExampleItem = nullptr;
-    QAction* UseSmallSymbolsItem = nullptr;
-    QAction* QuitItem = nullptr;
-    QAction* OutlooksItem = nullptr;
-    QAction* SimulationsItem = nullptr;
-    QAction* WeightsItem = nullptr;
-    QAction* ResultsItem = nullptr; // enabled only when the study has weights
-    QAction* InstructionsItem = nullptr;
-    QAction* UnZipCreditsItem = nullptr;
-    QAction* AboutItem = nullptr;
     QPushButton* OutlooksBtn = nullptr;
     QPushButton* SimulationsBtn = nullptr;
     QPushButton* WeightsBtn = nullptr;
@@ -51,28 +52,21 @@ public:
     // Re-reads the current directory and its settings file into the pane and
     // the caption, and remembers the directory.
     void Refresh();
-
-    void SetDirectoryClick();
-    void SetUpExampleClick();
-    void UseSmallSymbolsClick();
-    void OutlooksClick();
-    void SimulationsClick();
-    void WeightsClick();
-    void ResultsClick();
-    void InstructionsClick();
-    void UnZipCreditsClick();
-    void AboutClick();
+    // Runs a command as its menu entry or button does.
+    void Run(MainCommand command);
+    QAction* Action(MainCommand command) const;
 
     // The entry and priority dialogs the outlooks module passes on (the
     // program's own when null).
     IOutlooksDialogs* OutlookDialogs = nullptr;
 
     const ProgramPaths& Paths() const { return paths_; }
+    TMainWindowModel& Model() { return model_; }
     TProfile& Profile() { return profile_; }
     DialogOwner& Owner() { return owner_; }
-    bool SummaryReadable() const { return summaryReadable_; }
-    const std::string& InstructionMessage() const { return instruction_; }
-    bool InstructionIsError() const { return instructionIsError_; }
+    bool SummaryReadable() const { return model_.SummaryReadable(); }
+    const std::string& InstructionMessage() const { return model_.InstructionMessage(); }
+    bool InstructionIsError() const { return model_.InstructionIsError(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,27 +74,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A handler as menus, buttons and the pane run it: at the boundary where
-    // any exception ends in the internal-error box.
-    std::function<void()> Guarded(void (TMainWindow::*handler)());
+    // The example set-up's choice of an archive is a dialog of its own.
+    class ExampleChoices : public QtChoiceDialogs {
+    public:
+        explicit ExampleChoices(DialogOwner& owner) : QtChoiceDialogs(owner), owner_(owner) {}
+        int PickOne(const std::string& dialogKey, const std::string& caption, int initialChoice,
+                    bool allowAdding, std::vector<std::string>& names, int nameWidth) override;
+
+    private:
+        DialogOwner& owner_;
+    };
+
     void BuildMenus();
     void BuildPanels();
-    void RefreshPane();
-    void RefreshResultsItem();
+    // Draws the model's caption, pane and menu states.
+    void Draw();
+    void DrawMenuStates();
+    void RunCommand(MainCommand command);
     void WritePlace();
     void TakeFocusBack();
-    int Message(const std::string& key, const std::string& caption, const std::string& text,
-                Symbol symbol, int buttons = Buttons::OK);
 
     ProgramPaths paths_;
     TProfile profile_;
     DialogOwner owner_;
-    SimulateFileContents summary_;
-    bool summaryReadable_ = false;
-    std::string instruction_;
-    bool instructionIsError_ = true;
+    QtMessageBox messages_;
+    ExampleChoices choices_;
+    ProcessWorkingDirectory workingDir_;
+    TMainWindowModel model_;
+    std::vector<std::pair<MainCommand, QAction*>> actions_;
     bool placeReady_ = false;
-    WindowPlace lastPlace_;
 };
 
 } // namespace tessaret::ui

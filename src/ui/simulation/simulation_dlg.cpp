@@ -23,6 +23,47 @@ namespace {
 constexpr int kCaptionWidth = 153;
 constexpr int kNoPlace = -10000;
 
+// The object name of a command's menu entry.
+const char* ActionName(SimulationCommand command) {
+    switch (command) {
+    case SimulationCommand::SaveInformation:
+        return "SaveInformationItem";
+    case SimulationCommand::MinForecastStartPeriod:
+        return "MinForecastStartPeriodItem";
+    case SimulationCommand::InformationDisplay:
+        return "InformationDisplayItem";
+    case SimulationCommand::Quit:
+        return "QuitItem";
+    case SimulationCommand::SelectAreas:
+        return "SelectAreasItem";
+    case SimulationCommand::StartAtDataEnd:
+        return "StartAtDataEndItem";
+    case SimulationCommand::EnterForecastStart:
+        return "EnterForecastStartItem";
+    case SimulationCommand::MatchHistoricalStarts:
+        return "MatchHistoricalStartsItem";
+    case SimulationCommand::InputHistoricalStart:
+        return "InputHistoricalStartItem";
+    case SimulationCommand::ChangeForecastLength:
+        return "ChangeForecastLengthItem";
+    case SimulationCommand::ReselectInputTimeSeries:
+        return "ReselectInputTimeSeriesItem";
+    case SimulationCommand::BuildClimateFile:
+        return "BuildClimateFileItem";
+    case SimulationCommand::BuildAsciiFile:
+        return "BuildAsciiFileItem";
+    case SimulationCommand::ImportDailyData:
+        return "ImportDailyDataItem";
+    case SimulationCommand::Instructions:
+        return "InstructionsItem";
+    case SimulationCommand::About:
+        return "AboutItem";
+    case SimulationCommand::None:
+        break;
+    }
+    return "";
+}
+
 TDate Today() {
     const QDate d = QDate::currentDate();
     TDate t;
@@ -111,6 +152,7 @@ void TSimulationDlg::ApplyModeSize() {
 void TSimulationDlg::BuildMenus() {
     actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this,
                                   [this](SimulationCommand command) { Run(command); });
+    NameMenuActions(actions_, ActionName);
 }
 
 QAction* TSimulationDlg::Action(SimulationCommand command) const {

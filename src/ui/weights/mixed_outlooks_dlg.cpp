@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/weights/mixed_outlooks_dlg.h"
 
-#include "engine/engine_files.h"
-#include "foundation/files.h"
 #include "ui/common/model_guard.h"
 #include "ui/common/statement_dialogs.h"
 #include "ui/results/results_dialog.h"
@@ -55,6 +53,55 @@ void Paint(QWidget* w, const QColor& background) {
     pal.setColor(QPalette::Text, Qt::black);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
+}
+
+// The object name of a command's menu entry.
+const char* ActionName(WeightsCommand command) {
+    switch (command) {
+    case WeightsCommand::CalculateWeights:
+        return "CalculateWeightsItem";
+    case WeightsCommand::MinimumPeriod:
+        return "MinimumPeriodItem";
+    case WeightsCommand::MaxSolutions:
+        return "MaxSolutionsItem";
+    case WeightsCommand::MaxOptima:
+        return "MaxOptimaItem";
+    case WeightsCommand::OutputIntermediateData:
+        return "OutputIntermediateDataItem";
+    case WeightsCommand::OutputDefinitionParameters:
+        return "OutputDefinitionParametersItem";
+    case WeightsCommand::ShowResultsAfterRun:
+        return "ShowResultsAfterRunItem";
+    case WeightsCommand::Quit:
+        return "QuitItem";
+    case WeightsCommand::PickOutlooks:
+        return "PickOutlooksItem";
+    case WeightsCommand::UseLinearProgramming:
+        return "UseLinearProgrammingItem";
+    case WeightsCommand::SetLPObjective:
+        return "SetLPObjectiveItem";
+    case WeightsCommand::MaximizeOutlooksUsed:
+        return "MaximizeOutlooksUsedItem";
+    case WeightsCommand::UseAllInputTimeSeries:
+        return "UseAllInputTimeSeriesItem";
+    case WeightsCommand::NonParametric:
+        return "NonParametricItem";
+    case WeightsCommand::Parametric:
+        return "ParametricItem";
+    case WeightsCommand::PrioritizeIndividual:
+        return "PrioritizeIndividualItem";
+    case WeightsCommand::PrioritizeGrouped:
+        return "PrioritizeGroupedItem";
+    case WeightsCommand::Instructions:
+        return "InstructionsItem";
+    case WeightsCommand::Note:
+        return "NoteItem";
+    case WeightsCommand::About:
+        return "AboutItem";
+    case WeightsCommand::None:
+        break;
+    }
+    return "";
 }
 
 // Keeps the normal cursor over a dialog that opens while the window waits.
@@ -159,6 +206,7 @@ bool TMixedOutlooksDlg::Open() {
 void TMixedOutlooksDlg::BuildMenus() {
     actions_ = BuildModuleMenuBar(*MenuBar, module_->Menus(), this,
                                   [this](WeightsCommand command) { Run(command); });
+    NameMenuActions(actions_, ActionName);
     // The results view is this program's own addition: the user opens it after
     // the run's messages, so it never comes between them.
     QMenu* file = MenuBar->actions().isEmpty() ? nullptr : MenuBar->actions().front()->menu();
@@ -167,7 +215,7 @@ void TMixedOutlooksDlg::BuildMenus() {
     }
     auto* results = new QAction(QStringLiteral("Show Re&sults..."), file);
     results->setObjectName("ShowResults");
-    results->setEnabled(StudyFileExists(studyDir_, kWeightsFileName));
+    results->setEnabled(module_->ResultsAvailable());
     QAction* calculate = Action(WeightsCommand::CalculateWeights);
     const QList<QAction*> items = file->actions();
     const qsizetype at = calculate == nullptr ? -1 : items.indexOf(calculate);

@@ -250,6 +250,13 @@ TEST(CalculateWeights, LoadingTheSavedStudy) {
         EXPECT_EQ(message, kNoValidSimulateMessage);
         ASSERT_EQ(box.shown.size(), 1u);
         EXPECT_EQ(box.shown[0].caption, "Application Error");
+        // Callers decide by the code, never by the message's text.
+        EXPECT_EQ(LoadWeightsStudy(dir.path(), study, box).Refusal,
+                  WeightsStudyRefusal::NoValidSettings);
+        testing::WriteSmallSettings(dir, {"ABC"});
+        EXPECT_EQ(LoadWeightsStudy(dir.path(), study, box, &message).Refusal,
+                  WeightsStudyRefusal::NoAreaInfo);
+        EXPECT_EQ(message, kNoAreaInfoMessage);
     }
     {
         Study s; // settings name a second area without area information

@@ -427,7 +427,9 @@ TEST(WeightsModule, CalculationReportsAndClearsTheQuitFlag) {
     ASSERT_TRUE(t.m->Open());
     t.m->Execute(WeightsCommand::NonParametric);
     EXPECT_TRUE(t.m->QuitFlag());
+    EXPECT_FALSE(t.m->ResultsAvailable());
     t.m->Execute(WeightsCommand::CalculateWeights);
+    EXPECT_TRUE(t.m->ResultsAvailable());
     EXPECT_EQ(t.dialogs.orderings, 1);
     EXPECT_TRUE(StudyFileExists(t.study.path(), "VEZOZUVA.$$$"));
     EXPECT_FALSE(StudyFileExists(t.study.path(), "ClimOtlk.$$$"));

@@ -101,6 +101,20 @@ TEST(ModuleMenuBar, DrawsTheModelsMenusAndForwardsTheChosenCommand) {
     QTRY_COMPARE(w.model.count, 1);
     EXPECT_EQ(w.Action(Cmd::Count)->text().toStdString(), "&Count\t(1)");
     EXPECT_TRUE(w.Action(Cmd::Count)->isChecked());
+
+    // Each command draws the menus again; the old ones go, with their actions.
+    const auto menus = [&w] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w.bar->findChildren<QMenu*>().size();
+    };
+    const auto drawn = menus();
+    for (int k = 0; k < 3; ++k) {
+        w.Action(Cmd::Count)->trigger();
+        QTRY_COMPARE(w.model.count, 2 + k);
+    }
+    EXPECT_EQ(menus(), drawn);
+    EXPECT_EQ(w.bar->findChildren<QAction*>(QString(), Qt::FindChildrenRecursively).size(),
+              w.actions.size() + 2); // the menu's and the submenu's own actions
 }
 
 TEST(ModuleMenuBar, AFaultOfTheModelEndsInTheInternalErrorBoxAndTheWindowGoesOn) {

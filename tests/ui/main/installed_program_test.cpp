@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::As;
+using testing::Choose;
 using testing::ModalScript;
 
 // Every file under `dir` with its size: what a look at the disk shows changed.
@@ -114,7 +115,7 @@ TEST(InstalledProgram, SetsUpTheExampleFromAReadOnlyInstall) {
                 caption = box->windowTitle().toStdString();
                 box->OKBtn->click();
             });
-        window.SetUpExampleClick();
+        Choose(window, "SetUpExampleItem");
         EXPECT_TRUE(script.Done());
         EXPECT_EQ(caption, "Successful Example Set Up");
         const fs::path example = paths.dataDir / "EXAMPLE"; // in the user's data folder

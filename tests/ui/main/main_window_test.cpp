@@ -34,6 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
+using testing::Choose;
+using testing::MenuEntry;
 using testing::ModalScript;
 
 struct Shown {
@@ -115,14 +117,14 @@ TEST_F(MainWindowTest, ShowsTheSummaryOfTheRememberedStudy) {
     Shown shown;
     ModalScript script;
     script.Then(Answer(shown));
-    window.InstructionsClick();
+    Choose(window, "InstructionsItem");
     EXPECT_EQ(shown.caption, "Instructions");
 
     // The results view is reachable only when the study has weights.
-    EXPECT_FALSE(window.ResultsItem->isEnabled());
+    EXPECT_FALSE(MenuEntry(window, "ResultsItem")->isEnabled());
     std::ofstream(study / "VEZOZUVA.$$$") << "Climate Tessaret (1, 1)\r\n";
     window.Refresh();
-    EXPECT_TRUE(window.ResultsItem->isEnabled());
+    EXPECT_TRUE(MenuEntry(window, "ResultsItem")->isEnabled());
 }
 
 // A FIFO in place of the program's settings file: the window starts with the
@@ -145,7 +147,7 @@ TEST_F(MainWindowTest, ASettingsFileThatIsNoneGivesDefaultsAndOneMessage) {
         box->OKBtn->click();
     });
     TMainWindow window(ProgramPaths::In(program));
-    EXPECT_TRUE(window.UseSmallSymbolsItem->isChecked()); // the default
+    EXPECT_TRUE(MenuEntry(window, "UseSmallSymbolsItem")->isChecked()); // the default
     for (int i = 0; i < 100 && !script.Done(); ++i) {
         QTest::qWait(10);
     }
@@ -171,7 +173,7 @@ TEST_F(MainWindowTest, UnreadableSettingsShowOnlyTheDirectoryAndAnApplicationErr
     Shown shown;
     ModalScript script;
     script.Then(Answer(shown));
-    window.InstructionsClick();
+    Choose(window, "InstructionsItem");
     EXPECT_EQ(shown.caption, "Application Error");
     EXPECT_EQ(shown.text, "Choose a directory with valid application information.");
 }
@@ -196,7 +198,7 @@ TEST_F(MainWindowTest, ALongStudyPathIsShortenedInThePaneButNotInTheCaption) {
         inDialog = dlg->PathLbl->text().toStdString();
         dlg->CancelBtn->click();
     });
-    window.SetDirectoryClick();
+    Choose(window, "SetDirectoryItem");
     EXPECT_TRUE(inDialog.ends_with("Airport-Station")) << inDialog; // shortened in the middle
 }
 
@@ -280,8 +282,8 @@ TEST_F(MainWindowTest, ModuleWindowsOpenBesideTheMainWindowAndStoreOnlyTheUsersP
         std::function<void(TMainWindow&)> open;
     };
     const Module modules[] = {
-        {"SIMULATN.INI", [](TMainWindow& w) { w.SimulationsClick(); }},
-        {"OUTLOOKS.INI", [](TMainWindow& w) { w.OutlooksClick(); }},
+        {"SIMULATN.INI", [](TMainWindow& w) { Choose(w, "SimulationsItem"); }},
+        {"OUTLOOKS.INI", [](TMainWindow& w) { Choose(w, "OutlooksItem"); }},
     };
     fs::current_path(study);
     Remember(study);
@@ -364,7 +366,7 @@ TEST_F(MainWindowTest, ScreenFitOfRememberedPlacesFromALargerScreen) {
         testing::ExpectOnScreen(*w);
         w->close();
     });
-    window.OutlooksClick();
+    Choose(window, "OutlooksItem");
     EXPECT_TRUE(script.Done());
 }
 
@@ -383,15 +385,15 @@ TEST_F(MainWindowTest, AnUnwritableProgramDirectoryFallsBackToTheUsersDirectorie
 
 TEST_F(MainWindowTest, SmallSymbolsSwitchIsRememberedAndReachesEveryBox) {
     TMainWindow window(ProgramPaths::In(program));
-    EXPECT_TRUE(window.UseSmallSymbolsItem->isChecked()); // default "true"
-    window.UseSmallSymbolsItem->trigger();
+    EXPECT_TRUE(MenuEntry(window, "UseSmallSymbolsItem")->isChecked()); // default "true"
+    Choose(window, "UseSmallSymbolsItem");
     EXPECT_FALSE(SmallSymbolsShown());
     TProfile p;
     p.FileName = (program / "ROZUZIZA.INI").string();
     p.Section = "main";
     p.Entry = "SmallSignBoolean";
     EXPECT_EQ(p.Text(), "False");
-    window.UseSmallSymbolsItem->trigger();
+    Choose(window, "UseSmallSymbolsItem");
     EXPECT_TRUE(SmallSymbolsShown());
 }
 
@@ -400,7 +402,7 @@ TEST_F(MainWindowTest, ExampleSetUpWithoutExampleFolderSaysSo) {
     Shown shown;
     ModalScript script;
     script.Then(Answer(shown));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_EQ(shown.caption, "No Directory");
     EXPECT_EQ(shown.text, "Cannot find " + (program / "EXAMPLES DATA").string() + " directory.");
     EXPECT_EQ(fs::current_path(), program);
@@ -422,7 +424,7 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     Shown shown;
     ModalScript script;
     script.Then(PickExample("ONE")).Then(Answer(shown));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_EQ(shown.caption, "Successful Example Set Up");
     EXPECT_EQ(shown.text, "1 file extracted into subdirectory \"EXAMPLE.\"");
     EXPECT_EQ(fs::current_path(), target);
@@ -430,21 +432,21 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     EXPECT_NE(window.windowTitle().toStdString().find(target.string()), std::string::npos);
 
     script.Then(PickExample("three")).Then(Answer(shown));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_EQ(shown.text, "3 files extracted into subdirectory \"EXAMPLE.\"");
     EXPECT_FALSE(fs::exists(target / "CLIMATE.ONE"));
     EXPECT_TRUE(fs::exists(target / "data" / "CLIMATE.BBB"));
 
     fs::current_path(study);
     script.Then(PickExample("BAD")).Then(Answer(shown));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_EQ(shown.caption, "No Files");
     EXPECT_EQ(shown.text, (examples / "BAD.ZIP").string() + ": not a zip archive");
     EXPECT_EQ(fs::current_path(), study);
     EXPECT_TRUE(fs::exists(target / "CLIMATE.AAA")); // nothing deleted for an unreadable archive
 
     script.Then(PickExample("EVIL")).Then(Answer(shown));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_EQ(shown.caption, "Unsuccessful Example Set Up");
     EXPECT_NE(shown.text.find("The first: ../evil.txt: its name points outside the folder."),
               std::string::npos)
@@ -454,7 +456,7 @@ TEST_F(MainWindowTest, ExampleSetUpUnpacksIntoExampleAndReplacesTheLastOne) {
     EXPECT_EQ(fs::current_path(), study);
 
     script.Then([](QWidget* w) { As<TPickAnExampleDlg>(w)->CancelBtn->click(); });
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(fs::current_path(), study);
 }
@@ -483,7 +485,7 @@ TEST_F(MainWindowTest, ExampleSetUpAsksBeforeDeletingFilesThatAreNoUntouchedExam
     };
     ModalScript script;
     script.Then(PickExample("ONE")).Then(answer(false));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(question.caption, kReplaceExampleTitle);
     EXPECT_NE(question.text.find("deletes 2 files"), std::string::npos) << question.text;
@@ -491,7 +493,7 @@ TEST_F(MainWindowTest, ExampleSetUpAsksBeforeDeletingFilesThatAreNoUntouchedExam
     EXPECT_EQ(fs::current_path(), study);
 
     script.Then(PickExample("ONE")).Then(answer(true)).Then(Answer(shown));
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     EXPECT_EQ(shown.caption, "Successful Example Set Up");
     EXPECT_FALSE(fs::exists(target / "VEZOZUVA.$$$"));
     EXPECT_EQ(fs::current_path(), target);
@@ -520,7 +522,7 @@ TEST_F(MainWindowTest, CaptionsAreExactlyTheProgramsTexts) {
         dialog = w->windowHandle()->title().toStdString();
         As<TChngDirDlg>(w)->CancelBtn->click();
     });
-    window.SetDirectoryClick();
+    Choose(window, "SetDirectoryItem");
     EXPECT_EQ(dialog, "Directory Selection");
 }
 

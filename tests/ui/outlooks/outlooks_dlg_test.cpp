@@ -43,6 +43,7 @@ using testing::Type;
 namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
+using testing::Choose;
 using testing::ModalScript;
 
 struct Shown {
@@ -234,7 +235,7 @@ protected:
                 dlg->OKBtn->click();
             })
             .Then(Answer(shown));
-        window.SetUpExampleClick();
+        Choose(window, "SetUpExampleItem");
         ASSERT_EQ(shown.caption, "Successful Example Set Up");
         study = fs::current_path();
     }
@@ -244,12 +245,14 @@ protected:
     testing::ScriptedOutlookDialogs entries;
 };
 
-// Runs the command of a menu item that must be there and enabled.
+// Chooses a menu item that must be there and enabled, as the user does; its
+// command, queued until the menu has closed, has run on return.
 void Do(TOutlooksDlg* dlg, const OutlooksAction& action) {
     QAction* item = dlg->Action(action);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
-    dlg->Run(action);
+    item->trigger();
+    QApplication::processEvents();
 }
 
 TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
@@ -319,15 +322,15 @@ TEST_F(OutlooksWindowTest, EntriesOnTheExampleAreSavedAndWeighted) {
         // Quitting now asks first; No keeps the window open.
         Shown quit;
         script.Then(Answer(quit, Result::No));
-        dlg->Run({OutlooksCommand::Quit});
+        Do(dlg, {OutlooksCommand::Quit});
         EXPECT_EQ(quit.caption, "Quit Without Weights?");
         EXPECT_TRUE(dlg->isVisible());
 
         Do(dlg, {OutlooksCommand::SaveInformation});
         EXPECT_FALSE(dlg->Action({OutlooksCommand::SaveInformation})->isEnabled());
-        dlg->Run({OutlooksCommand::Quit}); // saved: closes without a question
+        Do(dlg, {OutlooksCommand::Quit}); // saved: closes without a question
     });
-    window.OutlooksClick();
+    Choose(window, "OutlooksItem");
     ASSERT_TRUE(script.Done());
     EXPECT_EQ(question.caption, "Exit without saving?");
     EXPECT_EQ(question.text,
@@ -416,7 +419,7 @@ TEST_F(OutlooksWindowTest, AcceptedAgencyChangeRemovesTheFilesOfFormerPositions)
     EXPECT_TRUE(dlg.Action({OutlooksCommand::SaveInformation})->isEnabled());
     Shown quit;
     script.Then(Answer(quit, Result::Yes));
-    dlg.Run({OutlooksCommand::Quit});
+    Do(&dlg, {OutlooksCommand::Quit});
     EXPECT_EQ(quit.caption, "Quit Without Weights?");
     EXPECT_FALSE(dlg.isVisible());
 }
@@ -448,7 +451,7 @@ TEST_F(OutlooksWindowTest, QuitWithoutSavingPutsBackTheSetFiles) {
         Shown quit;
         ModalScript script;
         script.Then(Answer(quit, Result::Yes));
-        dlg.Run({OutlooksCommand::Quit});
+        Do(&dlg, {OutlooksCommand::Quit});
         EXPECT_EQ(quit.caption, "Quit Without Weights?");
         EXPECT_FALSE(dlg.isVisible());
     }
@@ -477,10 +480,10 @@ TEST_F(OutlooksWindowTest, PaneDoubleClicksAndWindowSizesFollowTheDisplayMode) {
     ASSERT_EQ(dlg.Module().DisplayMode(), 2);
     EXPECT_EQ(dlg.size(), QSize(461, 430));
     // Mode 3, then 0, then 1: each takes its own size.
-    dlg.Run({OutlooksCommand::InformationDisplay});
-    dlg.Run({OutlooksCommand::InformationDisplay});
+    Do(&dlg, {OutlooksCommand::InformationDisplay});
+    Do(&dlg, {OutlooksCommand::InformationDisplay});
     EXPECT_FALSE(dlg.WindowPane->isVisible());
-    dlg.Run({OutlooksCommand::InformationDisplay});
+    Do(&dlg, {OutlooksCommand::InformationDisplay});
     EXPECT_EQ(dlg.size(), QSize(520, 250));
     dlg.resize(540, 260);
     ini.Entry = "MainWindowLocW1";

@@ -22,6 +22,7 @@ namespace {
 
 using testing::App;
 using testing::As;
+using testing::Choose;
 using testing::ModalScript;
 
 constexpr const char* kCsv = "Station Name: HILLTOP\nLatitude: 52.1\n\n"
@@ -78,7 +79,7 @@ TEST_F(ImportDataDlgTest, GuessesPreviewsImportsAndTheWindowGainsTheArea) {
                 box->windowTitle().toStdString() + ": " + box->MssgField->text().toStdString();
             box->OKBtn->click();
         });
-    dlg.Run(SimulationCommand::ImportDailyData);
+    Choose(dlg, "ImportDailyDataItem");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(confirmation, "Operation Successful: ASCIDATA.HIL, CLIMATE.HIL and IMPORT.HIL "
                             "written: 5 days from 1 Jan 2000 to 5 Jan 2000.");

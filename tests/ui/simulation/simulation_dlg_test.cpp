@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::App;
 using testing::As;
+using testing::Choose;
 using testing::ModalScript;
 
 class SimulationDlgTest : public ::testing::Test {
@@ -45,7 +46,7 @@ protected:
             }
             pick->OKBtn->click();
         });
-        dlg.Run(SimulationCommand::SelectAreas);
+        Choose(dlg, "SelectAreasItem");
     }
 
     testing::TempDir program, study;
@@ -77,14 +78,14 @@ TEST_F(SimulationDlgTest, SettingUpAndSavingWritesAReadableSettingsFile) {
     EXPECT_EQ(dlg.AreaLabels[1]->text().toStdString(), "DEF");
     EXPECT_TRUE(dlg.WindowPane->text().isEmpty());
 
-    dlg.Run(SimulationCommand::SaveInformation);
+    Choose(dlg, "SaveInformationItem");
     EXPECT_FALSE(dlg.Action(SimulationCommand::SaveInformation)->isEnabled());
     SimulateFileContents c;
     ASSERT_TRUE(ReadSimulateFile(study.path(), c));
     EXPECT_EQ(c.Areas, (std::vector<std::string>{"ABC", "DEF"}));
     EXPECT_EQ(c.ForecastLength, 12);
     // nothing unsaved: quitting asks nothing
-    dlg.Run(SimulationCommand::Quit);
+    Choose(dlg, "QuitItem");
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(script.Done());
 }
@@ -98,7 +99,7 @@ TEST_F(SimulationDlgTest, InfeasibleChangeIsRefusedAndKeepsThePreviousValues) {
         entry->Field->Edit->setText(QString::number(entry->Field->Maximum));
         entry->OKBtn->click();
     });
-    dlg.Run(SimulationCommand::ChangeForecastLength);
+    Choose(dlg, "ChangeForecastLengthItem");
     const auto before = dlg.Module().Settings();
     std::string refusal;
     script
@@ -113,7 +114,7 @@ TEST_F(SimulationDlgTest, InfeasibleChangeIsRefusedAndKeepsThePreviousValues) {
                 box->windowTitle().toStdString() + ": " + box->MssgField->text().toStdString();
             box->OKBtn->click();
         });
-    dlg.Run(SimulationCommand::InputHistoricalStart);
+    Choose(dlg, "InputHistoricalStartItem");
     EXPECT_EQ(
         refusal,
         "Application Error: Infeasible combination of Forecast Start Date, Historical Data Start, "
@@ -132,7 +133,7 @@ TEST_F(SimulationDlgTest, QuitWithUnsavedChangesAsksFirst) {
         question = box->windowTitle().toStdString();
         box->NoBtn->click();
     });
-    dlg.Run(SimulationCommand::Quit);
+    Choose(dlg, "QuitItem");
     EXPECT_EQ(question, "Quit Without Saving?");
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.Module().Settings().Dirty); // staying keeps every change
@@ -147,7 +148,7 @@ TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     SetUpBothAreas(dlg);
     dlg.resize(480, 260);
     const int fullHeight = dlg.height();
-    dlg.Run(SimulationCommand::InformationDisplay);
+    Choose(dlg, "InformationDisplayItem");
     EXPECT_EQ(dlg.Module().DisplayMode(), 0);
     EXPECT_LT(dlg.height(), fullHeight);
     for (QLabel* l : dlg.RowCaptions) {
@@ -158,7 +159,7 @@ TEST_F(SimulationDlgTest, CompactModeHidesThePaneAndKeepsItsOwnSize) {
     }
     EXPECT_EQ(dlg.Action(SimulationCommand::InformationDisplay)->text().toStdString(),
               "&Information Display = 0;\tSet = 1");
-    dlg.Run(SimulationCommand::InformationDisplay);
+    Choose(dlg, "InformationDisplayItem");
     EXPECT_EQ(dlg.height(), fullHeight);
     TProfile p;
     p.FileName = (program / "SIMULATN.INI").string();
@@ -223,7 +224,7 @@ TEST_F(SimulationDlgTest, ADirectoryWithoutClimateFilesOffersTheFormatDescriptio
             captions.push_back(box->windowTitle().toStdString());
             box->OKBtn->click();
         });
-    dlg.Run(SimulationCommand::Instructions);
+    Choose(dlg, "InstructionsItem");
     EXPECT_EQ(captions, (std::vector<std::string>{"Application Error", "CLIMATE.??? File Format"}));
 }
 

@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tessaret::testing::As;
+using tessaret::testing::Choose;
 using tessaret::testing::ModalScript;
 using namespace tessaret::ui::testing;
 
@@ -44,14 +45,13 @@ void ChooseMethod(TMixedOutlooksDlg& dlg, int method) {
     const bool parametric = method >= 4;
     const bool allYears = method == 1 || method == 4;
     if (dlg.Module().Settings().LinearProgramming != lp) {
-        dlg.Run(WeightsCommand::UseLinearProgramming);
+        Choose(dlg, "UseLinearProgrammingItem");
     }
     if (!lp && dlg.Module().Settings().AllYears != allYears) {
-        dlg.Run(allYears ? WeightsCommand::UseAllInputTimeSeries
-                         : WeightsCommand::MaximizeOutlooksUsed);
+        Choose(dlg, allYears ? "UseAllInputTimeSeriesItem" : "MaximizeOutlooksUsedItem");
     }
     if (dlg.Module().Settings().Parametric != parametric) {
-        dlg.Run(parametric ? WeightsCommand::Parametric : WeightsCommand::NonParametric);
+        Choose(dlg, parametric ? "ParametricItem" : "NonParametricItem");
     }
     ASSERT_EQ(MethodOfSettings(dlg.Module().Settings()), method);
 }
@@ -133,7 +133,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
             dlg->OKBtn->click();
         })
         .Then([](QWidget* w) { As<TCstmMssgDlg>(w)->OKBtn->click(); });
-    window.SetUpExampleClick();
+    Choose(window, "SetUpExampleItem");
     const fs::path study = program / "EXAMPLE";
     ASSERT_EQ(fs::current_path(), study);
     // The example's objective loses its designation: linear programming has
@@ -186,7 +186,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
         ChooseMethod(dlg, 3);
         EXPECT_EQ(dlg.LblComputationMethod->text().toStdString(),
                   "Use linear programming solution");
-        dlg.Run(WeightsCommand::CalculateWeights);
+        Choose(dlg, "CalculateWeightsItem");
         ASSERT_EQ(box.Captions(), std::vector<std::string>{"Linear Programming Error"});
         EXPECT_EQ(box.shown[0].text,
                   "Objective function is undefined!\r\rWeights computation aborted!");
@@ -201,7 +201,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
             pick->Boxes[2]->setChecked(false);
             pick->OKBtn->click();
         });
-        dlg.Run(WeightsCommand::PickOutlooks);
+        Choose(dlg, "PickOutlooksItem");
         ASSERT_EQ(dlg.ListBoxes.size(), 2u);
         EXPECT_EQ(dlg.TitleLabels[1]->text().toStdString(), "SNN");
 
@@ -247,7 +247,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
                       "Max Prob" + ev->Model().EventText(andEvent));
             ev->OKBtn->click();
         });
-        dlg.Run(WeightsCommand::SetLPObjective);
+        Choose(dlg, "SetLPObjectiveItem");
         const EventTable saved = ReadObjectiveEvents(study);
         EXPECT_EQ(saved[8].Record.Code, kEventAnd + kObjectiveMark);
         EXPECT_EQ(saved[7].Area, "SNN");
@@ -278,13 +278,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
                 QTimer::singleShot(0, &dlg,
                                    [&] { ticksWhileComputing += dlg.Module().Computing(); });
             };
-            if (method == 1) {
-                // the first run through the menu item itself
-                dlg.Action(WeightsCommand::CalculateWeights)->trigger();
-                QApplication::processEvents();
-            } else {
-                dlg.Run(WeightsCommand::CalculateWeights);
-            }
+            Choose(dlg, "CalculateWeightsItem");
             priority.during = nullptr;
             EXPECT_EQ(priority.calls.size(), calls + 1) << method;
             EXPECT_TRUE(StateOf(dlg).restored);
@@ -318,7 +312,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
             }
         };
         ChooseMethod(dlg, 4);
-        dlg.Run(WeightsCommand::CalculateWeights);
+        Choose(dlg, "CalculateWeightsItem");
         ASSERT_EQ(box.shown.size(), shownBefore + 1);
         EXPECT_EQ(box.shown.back().text,
                   "There was an error in fitting a distribution!\r\rWeights computation aborted!");
@@ -330,7 +324,7 @@ TEST_F(WeightsWindowTest, ExampleStudyFromTheMainWindowToEverySixMethods) {
         EXPECT_TRUE(priority.calls[priority.calls.size() - 2].failed.empty());
 
         scenarioDone = true;
-        dlg.Run(WeightsCommand::Quit);
+        Choose(dlg, "QuitItem");
         EXPECT_FALSE(dlg.isVisible());
     });
     QTest::mouseClick(window.WeightsBtn, Qt::LeftButton);
@@ -429,7 +423,7 @@ TEST_F(WeightsWindowTest, NewEventOpensTheStatementEditorInEventMode) {
     TMixedOutlooksDlg dlg(program, study.path(), nullptr);
     ASSERT_TRUE(dlg.Open());
     dlg.show();
-    dlg.Run(WeightsCommand::UseLinearProgramming);
+    Choose(dlg, "UseLinearProgrammingItem");
     bool eventMode = false;
     script
         .Then([](QWidget* w) {
@@ -443,7 +437,7 @@ TEST_F(WeightsWindowTest, NewEventOpensTheStatementEditorInEventMode) {
             eventMode = editor->Model().Mode() == EditorMode::Event;
             editor->CancelBtn->click();
         });
-    dlg.Run(WeightsCommand::SetLPObjective);
+    Choose(dlg, "SetLPObjectiveItem");
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(eventMode);
     // the dialog's size is kept for the next opening
