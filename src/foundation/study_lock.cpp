@@ -124,8 +124,11 @@ StudyLock::StudyLock(StudyLock&& other) noexcept
 
 StudyLock::~StudyLock() {
     if (fd_ >= 0) {
-        // A reader leaves the file: another reader may hold it too.
-        if (exclusive_) {
+        // A run removes the file as it lets go; so does the last reader, the
+        // one that can turn its lock into an exclusive one, so that reading
+        // a study leaves nothing in it. A process waiting on the removed file
+        // finds it gone once it holds it, and takes the new one.
+        if (exclusive_ || ::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             ::unlink(path_.c_str());
         }
         ::close(fd_);

@@ -140,15 +140,20 @@ TEST(RunFilesCli, StatusesAndMessagesOfFaults) {
         << r.err;
 
     // A line end in the study's path stays escaped on the "Weights file:"
-    // line and the report's "Study:" line.
+    // line and the "Study:" line of report and apply.
     const fs::path odd = work / "odd\nname";
     ASSERT_EQ(RunCli(work, "example --quiet " + Quoted(odd)).status, 0);
     r = RunCli(work, "calculate --dir " + Quoted(odd));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("odd\\x0aname/VEZOZUVA.$$$\n"), std::string::npos) << r.out;
-    r = RunCli(work, "report --dir " + Quoted(odd));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("odd\\x0aname\n"), std::string::npos) << r.out;
+    work.Write("traces.csv", "year,flow\n1990,5\n");
+    for (const std::string& reader :
+         {std::string("report"), "apply --traces " + Quoted(work / "traces.csv")}) {
+        r = RunCli(work, reader + " --dir " + Quoted(odd));
+        ASSERT_EQ(r.status, 0) << reader << r.err;
+        EXPECT_NE(r.out.find("Study: " + (work / "odd\\x0aname\n").string()), std::string::npos)
+            << reader << r.out;
+    }
 }
 
 } // namespace

@@ -28,11 +28,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     return files;
 }
 
-// The files a run leaves or the example carries beside the study's settings,
-// and the lock file a reader leaves.
+// The files a run leaves or the example carries beside the study's settings.
 bool IsResultFile(const std::string& name) {
     for (const char* result : {"VEZOZUVA.$$$", "EQUATION.$$$", "Samples.$$$", "ClimOtlk.$$$",
-                               "Cli$Otl$.$$$", "WEIGHTS.RUN", "README.TXT", "TESSARET.LCK"}) {
+                               "Cli$Otl$.$$$", "WEIGHTS.RUN", "README.TXT"}) {
         if (EqualsIgnoreCase(name, result)) {
             return true;
         }

@@ -116,7 +116,15 @@ TEST(StudyLockSharing, ReadersShareAndRunsExcludeThem) {
         EXPECT_EQ(st.st_mode & 0777, 0666u);
         EXPECT_EQ(ChildTakes(dir.path(), false), 'L');
         EXPECT_EQ(ChildTakes(dir.path(), true), 'x');
+        {
+            // A second reader lets go first: the file stays for the first.
+            const auto second = StudyLock::AcquireShared(dir.path(), std::chrono::milliseconds(0));
+            ASSERT_TRUE(second.has_value());
+        }
+        EXPECT_TRUE(fs::exists(dir / kStudyLockFileName));
     }
+    // The last reader leaves nothing in the study.
+    EXPECT_FALSE(fs::exists(dir / kStudyLockFileName));
     {
         const auto run = StudyLock::Acquire(dir.path(), std::chrono::milliseconds(0));
         ASSERT_TRUE(run.has_value());

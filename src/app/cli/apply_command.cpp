@@ -59,9 +59,16 @@ void Apply(const ApplyCommandOptions& o) {
     if (!o.csv.empty() && o.csv != "-") {
         WriteFileAtomicallyOrThrow(o.csv, ApplyCsv(applied));
     }
+    // The table is read on a terminal: the study's path is shown with its
+    // control characters escaped (JSON escapes them itself).
+    const auto table = [&] {
+        ApplyResult shown = applied;
+        shown.Study = PrintablePath(applied.Study);
+        return ApplyTable(shown);
+    };
     PrintResultWithNotes(o.json         ? ApplyJson(applied)
                          : o.csv == "-" ? ApplyCsv(applied)
-                                        : ApplyTable(applied),
+                                        : table(),
                          ApplyNotes(applied));
 }
 
