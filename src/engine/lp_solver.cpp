@@ -5,10 +5,12 @@
 #include "foundation/errors.h"
 #include "foundation/fixed_point.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
+#include <limits>
 #include <set>
 
 namespace tessaret {
@@ -70,15 +72,29 @@ std::size_t TMemory::SlotOf(std::span<const std::uint32_t> v, std::uint64_t hash
 }
 
 bool TMemory::Add(std::span<const std::uint32_t> v, int number) {
-    if (number < 0 || number >= capacity_ ||
-        (static_cast<std::size_t>(number) < used_.size() && used_[number] != 0) ||
-        static_cast<int>(v.size()) != words_) {
+    if (static_cast<int>(v.size()) != words_) {
         return false;
     }
+    return Store(v, number, Hash(v));
+}
+
+bool TMemory::AddIfNew(std::span<const std::uint32_t> v, int number) {
     const std::uint64_t hash = Hash(v);
+    return slots_[SlotOf(v, hash)].number < 0 && Store(v, number, hash);
+}
+
+bool TMemory::Store(std::span<const std::uint32_t> v, int number, std::uint64_t hash) {
+    if (number < 0 || number >= capacity_ ||
+        (static_cast<std::size_t>(number) < used_.size() && used_[number] != 0)) {
+        return false;
+    }
     if (static_cast<std::size_t>(number) >= used_.size()) {
-        used_.resize(static_cast<std::size_t>(number) + 1, 0);
-        store_.resize(used_.size() * static_cast<std::size_t>(words_), 0u);
+        // Grown by doubling: numbers usually come one after another.
+        const std::size_t size =
+            std::max(static_cast<std::size_t>(number) + 1,
+                     std::min(used_.size() * 2, static_cast<std::size_t>(capacity_)));
+        used_.resize(size, 0);
+        store_.resize(size * static_cast<std::size_t>(words_), 0u);
     }
     std::copy(v.begin(), v.end(), store_.begin() + static_cast<std::ptrdiff_t>(number) * words_);
     used_[number] = 1;
@@ -141,6 +157,21 @@ bool TestBit(std::span<const std::uint32_t> v, int col) {
 }
 
 constexpr long double Dust = 1E-10L;
+
+// v == 0 for the values arithmetic leaves in the tableau. In the x87 extended format
+// every finite non-zero, infinite or NaN value has a non-zero significand (the integer
+// bit is explicit), and both zeros have a clear one: a test of one word instead of an
+// extended comparison.
+bool IsZero(const long double& v) {
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  sizeof(long double) >= sizeof(std::uint64_t)) {
+        std::uint64_t significand;
+        std::memcpy(&significand, &v, sizeof significand);
+        return significand == 0;
+    } else {
+        return v == 0.0L;
+    }
+}
 
 } // namespace
 
@@ -236,6 +267,7 @@ void TaLinearProgrammingSolution::BuildTableau(int rowsInUse) {
         T(mUse_ + 3, j) = -c_[j - 1];
     }
     flushed_.assign(nRows + 1, false);
+    phase1RowDead_ = false;
     status_ = LpSuccess;
     message_.clear();
 }
@@ -289,23 +321,23 @@ bool TaLinearProgrammingSolution::Pivot(int q, int e) {
     }
     basis_[q] = e;
     const int nRows = mUse_ + 3;
+    const long double* pivotRow = &tab_[static_cast<std::size_t>(q - 1) * cols_];
     // Only the columns where the pivot row is non-zero change.
     nonZero_.clear();
     for (int k = 1; k <= cols_; ++k) {
-        if (T(q, k) != 0.0L) {
+        if (!IsZero(pivotRow[k - 1])) {
             nonZero_.push_back(k);
         }
     }
-    const long double* pivotRow = &tab_[static_cast<std::size_t>(q - 1) * cols_];
     for (int i = 1; i <= nRows; ++i) {
-        if (i == q) {
+        if (i == q || (phase1RowDead_ && i == mUse_ + 2)) {
             continue;
         }
         long double* row = &tab_[static_cast<std::size_t>(i - 1) * cols_];
-        const long double f = row[e - 1] / pv;
-        if (row[e - 1] == 0.0L) {
+        if (IsZero(row[e - 1])) {
             continue;
         }
+        const long double f = row[e - 1] / pv;
         // Any infinity or NaN of the row shows in the sum of its changed entries.
         long double check = f;
         if (!flushed_[i]) {
@@ -448,8 +480,9 @@ LpStatus TaLinearProgrammingSolution::RunSimplex(int phase) {
             }
         }
         std::vector<long double> x;
-        ExtractSolution(x);
-        if (!CheckLpSolution(x)) {
+        std::vector<int> placed;
+        ExtractSolution(x, placed);
+        if (!CheckLpSolution(x, placed)) {
             SetStatus(LpInfeasibleInitial);
         }
         return status_;
@@ -458,11 +491,16 @@ LpStatus TaLinearProgrammingSolution::RunSimplex(int phase) {
     return status_;
 }
 
-bool TaLinearProgrammingSolution::ExtractSolution(std::vector<long double>& x) const {
-    // All bits clear is +0 in the extended format: one block clear instead of an
-    // extended store per variable, for every vertex the search visits.
-    x.resize(static_cast<std::size_t>(n_));
-    std::memset(x.data(), 0, x.size() * sizeof(long double));
+void TaLinearProgrammingSolution::ExtractSolution(std::vector<long double>& x,
+                                                  std::vector<int>& placed) const {
+    if (x.size() != static_cast<std::size_t>(n_)) {
+        x.assign(static_cast<std::size_t>(n_), 0.0L);
+    } else {
+        for (int j : placed) {
+            x[static_cast<std::size_t>(j)] = 0.0L;
+        }
+    }
+    placed.clear();
     for (int i = 1; i <= mUse_ + 1; ++i) {
         const int b = basis_[i];
         if (b <= n_) {
@@ -471,21 +509,26 @@ bool TaLinearProgrammingSolution::ExtractSolution(std::vector<long double>& x) c
                 v = 0.0L;
             }
             x[b - 1] = v;
+            placed.push_back(b - 1);
         }
     }
-    return true;
+    // In increasing order, so that the sums over them add in the order of a full sum.
+    std::sort(placed.begin(), placed.end());
 }
 
-bool TaLinearProgrammingSolution::CheckLpSolution(const std::vector<long double>& x) const {
-    for (long double v : x) {
-        if (!(v >= 0.0L)) {
+bool TaLinearProgrammingSolution::CheckLpSolution(const std::vector<long double>& x,
+                                                  std::span<const int> placed) const {
+    // The entries outside placed are +0: they pass the sign test, and their products
+    // with the finite coefficients are zeros that leave a sum as it is.
+    for (int j : placed) {
+        if (!(x[j] >= 0.0L)) {
             return false;
         }
     }
     for (int i = 0; i < mUse_; ++i) {
         const std::vector<long double>& row = rows_[i];
         long double s = 0.0L;
-        for (int j = 0; j < n_; ++j) {
+        for (int j : placed) {
             s += row[j] * x[j];
         }
         const long double b = row[n_];
@@ -527,9 +570,11 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
     int current = 1;
     bool first = true;
     std::vector<long double> x;
+    std::vector<int> placed;
     std::vector<std::uint32_t> w(n_);
     std::vector<std::uint32_t> set, next; // the node's basis set and a neighbour's
     const int objectiveRow = mUse_ + 3;
+    phase1RowDead_ = true;
 
     auto finish = [&]() {
         weights_.assign(n_, 0.0f);
@@ -550,8 +595,8 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
            (first || (solutionsSearched_ < maxSolutions_ && optimaAveraged_ < maxOptima_))) {
         first = false;
         int firstNew = 0;
-        ExtractSolution(x);
-        if (CheckLpSolution(x)) {
+        ExtractSolution(x, placed);
+        if (CheckLpSolution(x, placed)) {
             for (int j = 0; j < n_; ++j) {
                 w[j] = std::bit_cast<std::uint32_t>(static_cast<float>(x[j]));
             }
@@ -574,8 +619,8 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
                     next.assign(set.begin(), set.end());
                     SetBit(next, basis_[r], false);
                     SetBit(next, j, true);
-                    if (solutionsSearched_ < maxSolutions_ && visited.Find(next) < 0) {
-                        visited.Add(next, solutionsSearched_);
+                    if (solutionsSearched_ < maxSolutions_ &&
+                        visited.AddIfNew(next, solutionsSearched_)) {
                         ++solutionsSearched_;
                         nodes.push_back(Node{current, basis_[r], r, j});
                         if (firstNew == 0) {

@@ -32,6 +32,9 @@ public:
     int Count() const { return count_; }
     // Stores v under `number`; false when the set is full.
     bool Add(std::span<const std::uint32_t> v, int number);
+    // Stores v under `number` unless an equal vector is stored already (one hash for
+    // the look-up and the store); false when v was there or the set is full.
+    bool AddIfNew(std::span<const std::uint32_t> v, int number);
     // The number v was stored under, or -1.
     int Find(std::span<const std::uint32_t> v) const;
     std::span<const std::uint32_t> Load(int number) const;
@@ -48,6 +51,7 @@ private:
     std::uint64_t Hash(std::span<const std::uint32_t> v) const;
     // The slot holding v, or the empty slot where it would go.
     std::size_t SlotOf(std::span<const std::uint32_t> v, std::uint64_t hash) const;
+    bool Store(std::span<const std::uint32_t> v, int number, std::uint64_t hash);
 
     int capacity_;
     int words_;
@@ -110,8 +114,11 @@ private:
     }
     bool Pivot(int q, int e);
     void SetStatus(LpStatus s);
-    bool ExtractSolution(std::vector<long double>& x) const;
-    bool CheckLpSolution(const std::vector<long double>& x) const;
+    // x holds the vertex of the current basis; placed lists the entries of x a basic
+    // variable set (every other entry is +0). A vector x of n entries is reused: only
+    // the entries placed last time are cleared.
+    void ExtractSolution(std::vector<long double>& x, std::vector<int>& placed) const;
+    bool CheckLpSolution(const std::vector<long double>& x, std::span<const int> placed) const;
     void EnumerateOptima();
     // The rows in use (1..m) that phase I is expected to pass with, from a quicker
     // solve in double precision; 0 for no guess.
@@ -135,6 +142,8 @@ private:
     std::vector<int> basis_;    // 1-based rows 1..m'+1
     std::vector<bool> flushed_; // per row: dust cleared since the tableau was built
     std::vector<int> nonZero_;  // scratch of Pivot
+    // Set while the alternative optima are searched: nothing reads the phase I row then.
+    bool phase1RowDead_ = false;
 
     int solutionsSearched_ = 0;
     int optimaAveraged_ = 0;

@@ -166,6 +166,18 @@ TEST(TMemory, AddFindLoadAndBucket) {
     // q = 64 div 31 = 2: bit 0 of the key is the first (most significant) bit.
     EXPECT_EQ(m.Bucket(a), 1);
     EXPECT_EQ(m.Bucket(std::vector<std::uint32_t>{0u, 0u}), 0);
+    // AddIfNew stores only what is not there, under a free number below the capacity;
+    // numbers far apart grow the store past the ones in between.
+    const std::vector<std::uint32_t> c{7u, 7u}, d{8u, 8u};
+    EXPECT_FALSE(m.AddIfNew(a, 2));
+    EXPECT_FALSE(m.AddIfNew(c, 1));
+    EXPECT_FALSE(m.AddIfNew(c, 5));
+    EXPECT_TRUE(m.AddIfNew(c, 4));
+    EXPECT_EQ(m.Find(c), 4);
+    EXPECT_EQ(m.Load(4)[0], 7u);
+    EXPECT_THROW((void)m.Load(3), EBadCallIntErr);
+    EXPECT_TRUE(m.AddIfNew(d, 3));
+    EXPECT_EQ(m.Count(), 4);
 }
 
 } // namespace
