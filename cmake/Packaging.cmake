@@ -33,6 +33,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TESSARET_MAINTAINER}")
 # The desktop needs a window system's platform plugin (the offscreen one, which
 # draws the PDF report, comes with Qt's GUI library).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# libzip and the NetCDF library are opened at run time, out of dpkg-shlibdeps' sight:
+# the packages that hold them are named here.
+foreach(file IN ITEMS ${TESSARET_LIBZIP_FILE} ${TESSARET_NETCDF_FILE})
+  execute_process(COMMAND dpkg-query -S ${file} OUTPUT_VARIABLE owner RESULT_VARIABLE status
+                  ERROR_QUIET)
+  if(status EQUAL 0 AND owner MATCHES "^([^:, ]+)")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
 # Fonts for the text of the PDF report.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weights for ensemble forecasts from historical weather")

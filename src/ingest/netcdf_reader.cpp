@@ -11,6 +11,7 @@
 // float 285.65 K is 12.5 °C, 125 tenths.
 #include "foundation/dates.h"
 #include "foundation/files.h"
+#include "foundation/lazy_library.h"
 #include "foundation/numbers.h"
 #include "ingest/sources.h"
 
@@ -29,21 +30,72 @@ namespace {
 constexpr std::size_t kMaxTimeSteps = 10'000'000;
 constexpr std::size_t kMaxAttributeText = 4096;
 
+// The NetCDF library is loaded when the first file is opened: only imports read
+// NetCDF, and it brings dozens of libraries along (HDF5, network, crypto).
+struct NcFunctions {
+    decltype(&::nc_open) open;
+    decltype(&::nc_close) close;
+    decltype(&::nc_strerror) strerror;
+    decltype(&::nc_inq_att) inq_att;
+    decltype(&::nc_get_att_text) get_att_text;
+    decltype(&::nc_get_att_string) get_att_string;
+    decltype(&::nc_free_string) free_string;
+    decltype(&::nc_get_att_double) get_att_double;
+    decltype(&::nc_inq_dimlen) inq_dimlen;
+    decltype(&::nc_inq_dimname) inq_dimname;
+    decltype(&::nc_inq_nvars) inq_nvars;
+    decltype(&::nc_inq_varndims) inq_varndims;
+    decltype(&::nc_inq_var) inq_var;
+    decltype(&::nc_get_vara_double) get_vara_double;
+    decltype(&::nc_get_var1_double) get_var1_double;
+    decltype(&::nc_get_vara_text) get_vara_text;
+};
+
+const LoadedFunctions<NcFunctions>& LoadNc() {
+    static LazyLibrary library(TESSARET_NETCDF_SONAME);
+    static const auto loaded =
+        LoadFunctions<NcFunctions>(library, [](const LazyLibrary& l, NcFunctions& f) {
+            return l.Resolve(f.open, "nc_open") && l.Resolve(f.close, "nc_close") &&
+                   l.Resolve(f.strerror, "nc_strerror") && l.Resolve(f.inq_att, "nc_inq_att") &&
+                   l.Resolve(f.get_att_text, "nc_get_att_text") &&
+                   l.Resolve(f.get_att_string, "nc_get_att_string") &&
+                   l.Resolve(f.free_string, "nc_free_string") &&
+                   l.Resolve(f.get_att_double, "nc_get_att_double") &&
+                   l.Resolve(f.inq_dimlen, "nc_inq_dimlen") &&
+                   l.Resolve(f.inq_dimname, "nc_inq_dimname") &&
+                   l.Resolve(f.inq_nvars, "nc_inq_nvars") &&
+                   l.Resolve(f.inq_varndims, "nc_inq_varndims") &&
+                   l.Resolve(f.inq_var, "nc_inq_var") &&
+                   l.Resolve(f.get_vara_double, "nc_get_vara_double") &&
+                   l.Resolve(f.get_var1_double, "nc_get_var1_double") &&
+                   l.Resolve(f.get_vara_text, "nc_get_vara_text");
+        });
+    return loaded;
+}
+
+// The functions, once a file has been opened (NcFile loads them).
+const NcFunctions& Nc() {
+    return LoadNc().functions;
+}
+
 class NcFile {
 public:
     NcFile(const std::filesystem::path& path, std::string label) : label_(std::move(label)) {
-        const int status = nc_open(path.c_str(), NC_NOWRITE, &id_);
+        if (const std::string& missing = LoadNc().problem; !missing.empty()) {
+            throw EFileError(fmt::format("{}: cannot be read as NetCDF: {}", label_, missing));
+        }
+        const int status = Nc().open(path.c_str(), NC_NOWRITE, &id_);
         if (status != NC_NOERR) {
             id_ = -1;
             throw EFileError(
-                fmt::format("{}: cannot be read as NetCDF: {}", label_, nc_strerror(status)));
+                fmt::format("{}: cannot be read as NetCDF: {}", label_, Nc().strerror(status)));
         }
     }
     NcFile(const NcFile&) = delete;
     NcFile& operator=(const NcFile&) = delete;
     ~NcFile() {
         if (id_ >= 0) {
-            nc_close(id_);
+            Nc().close(id_);
         }
     }
     int Id() const { return id_; }
@@ -51,7 +103,7 @@ public:
 
     void Check(int status, std::string_view what) const {
         if (status != NC_NOERR) {
-            throw EFileError(fmt::format("{}: {}: {}", label_, what, nc_strerror(status)));
+            throw EFileError(fmt::format("{}: {}: {}", label_, what, Nc().strerror(status)));
         }
     }
 
@@ -70,12 +122,12 @@ struct Variable {
 std::optional<std::string> TextAttribute(const NcFile& nc, int var, const char* name) {
     nc_type type = NC_NAT;
     std::size_t length = 0;
-    if (nc_inq_att(nc.Id(), var, name, &type, &length) != NC_NOERR) {
+    if (Nc().inq_att(nc.Id(), var, name, &type, &length) != NC_NOERR) {
         return std::nullopt;
     }
     if (type == NC_CHAR && length <= kMaxAttributeText) {
         std::string text(length, '\0');
-        nc.Check(nc_get_att_text(nc.Id(), var, name, text.data()), name);
+        nc.Check(Nc().get_att_text(nc.Id(), var, name, text.data()), name);
         while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) {
             text.pop_back();
         }
@@ -83,9 +135,9 @@ std::optional<std::string> TextAttribute(const NcFile& nc, int var, const char* 
     }
     if (type == NC_STRING && length == 1) {
         char* value = nullptr;
-        nc.Check(nc_get_att_string(nc.Id(), var, name, &value), name);
+        nc.Check(Nc().get_att_string(nc.Id(), var, name, &value), name);
         std::string text = value != nullptr ? std::string(value).substr(0, kMaxAttributeText) : "";
-        nc_free_string(1, &value);
+        Nc().free_string(1, &value);
         return text;
     }
     return std::nullopt;
@@ -100,14 +152,14 @@ struct Numbers {
 std::optional<Numbers> NumericAttribute(const NcFile& nc, int var, const char* name) {
     nc_type type = NC_NAT;
     std::size_t length = 0;
-    if (nc_inq_att(nc.Id(), var, name, &type, &length) != NC_NOERR || length == 0 || length > 16 ||
-        type == NC_CHAR || type == NC_STRING) {
+    if (Nc().inq_att(nc.Id(), var, name, &type, &length) != NC_NOERR || length == 0 ||
+        length > 16 || type == NC_CHAR || type == NC_STRING) {
         return std::nullopt;
     }
     Numbers n;
     n.Type = type;
     n.Values.resize(length);
-    nc.Check(nc_get_att_double(nc.Id(), var, name, n.Values.data()), name);
+    nc.Check(Nc().get_att_double(nc.Id(), var, name, n.Values.data()), name);
     return n;
 }
 
@@ -117,28 +169,28 @@ std::string Lower(std::optional<std::string> text) {
 
 std::size_t DimLength(const NcFile& nc, int dim) {
     std::size_t length = 0;
-    nc.Check(nc_inq_dimlen(nc.Id(), dim, &length), "dimension");
+    nc.Check(Nc().inq_dimlen(nc.Id(), dim, &length), "dimension");
     return length;
 }
 
 std::string DimName(const NcFile& nc, int dim) {
     char name[NC_MAX_NAME + 1] = {};
-    nc.Check(nc_inq_dimname(nc.Id(), dim, name), "dimension");
+    nc.Check(Nc().inq_dimname(nc.Id(), dim, name), "dimension");
     return name;
 }
 
 std::vector<Variable> Variables(const NcFile& nc) {
     int count = 0;
-    nc.Check(nc_inq_nvars(nc.Id(), &count), "variables");
+    nc.Check(Nc().inq_nvars(nc.Id(), &count), "variables");
     std::vector<Variable> vars;
     for (int v = 0; v < count; ++v) {
         Variable var;
         var.Id = v;
         char name[NC_MAX_NAME + 1] = {};
         int ndims = 0;
-        nc.Check(nc_inq_varndims(nc.Id(), v, &ndims), "variable");
+        nc.Check(Nc().inq_varndims(nc.Id(), v, &ndims), "variable");
         var.Dims.resize(static_cast<std::size_t>(ndims));
-        nc.Check(nc_inq_var(nc.Id(), v, name, &var.Type, &ndims, var.Dims.data(), nullptr),
+        nc.Check(Nc().inq_var(nc.Id(), v, name, &var.Type, &ndims, var.Dims.data(), nullptr),
                  "variable");
         var.Name = name;
         vars.push_back(var);
@@ -208,7 +260,7 @@ std::vector<double> ReadAlong(const NcFile& nc, const Variable& var, int alongDi
     }
     std::vector<double> values(length);
     if (length > 0) {
-        nc.Check(nc_get_vara_double(nc.Id(), var.Id, start.data(), count.data(), values.data()),
+        nc.Check(Nc().get_vara_double(nc.Id(), var.Id, start.data(), count.data(), values.data()),
                  "variable " + var.Name);
     }
     return values;
@@ -426,7 +478,7 @@ SourceRecord ReadNetCdf(const std::filesystem::path& file, const ReadOptions& op
     const auto firstValue = [&](const Variable& v) {
         double value = 0;
         const std::vector<std::size_t> zero(v.Dims.size(), 0);
-        nc.Check(nc_get_var1_double(nc.Id(), v.Id, zero.data(), &value), v.Name);
+        nc.Check(Nc().get_var1_double(nc.Id(), v.Id, zero.data(), &value), v.Name);
         return value;
     };
     if (lat != nullptr && lon != nullptr && lat->Dims.size() == 1 && lon->Dims.size() == 1 &&
@@ -494,7 +546,8 @@ SourceRecord ReadNetCdf(const std::filesystem::path& file, const ReadOptions& op
         const std::vector<std::size_t> start(v.Dims.size(), 0);
         std::vector<std::size_t> count(v.Dims.size(), 1);
         count.back() = length;
-        nc.Check(nc_get_vara_text(nc.Id(), v.Id, start.data(), count.data(), text.data()), v.Name);
+        nc.Check(Nc().get_vara_text(nc.Id(), v.Id, start.data(), count.data(), text.data()),
+                 v.Name);
         source.Station.Id = std::string(Trim(std::string(text.c_str())));
     }
 

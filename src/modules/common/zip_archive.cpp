@@ -3,6 +3,7 @@
 
 #include "foundation/descriptor.h"
 #include "foundation/files.h"
+#include "foundation/lazy_library.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,11 +24,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// libzip is loaded when the first archive is opened: most runs open none, and it
+// brings its compression and crypto libraries along.
+struct ZipFunctions {
+    decltype(&::zip_open) open;
+    decltype(&::zip_discard) discard;
+    decltype(&::zip_fclose) fclose;
+    decltype(&::zip_file_strerror) file_strerror;
+    decltype(&::zip_fopen_index) fopen_index;
+    decltype(&::zip_fread) fread;
+    decltype(&::zip_get_num_entries) get_num_entries;
+    decltype(&::zip_stat_index) stat_index;
+    decltype(&::zip_stat_init) stat_init;
+    decltype(&::zip_strerror) strerror;
+};
+
+const LoadedFunctions<ZipFunctions>& LoadZip() {
+    static LazyLibrary library(TESSARET_LIBZIP_SONAME);
+    static const auto loaded =
+        LoadFunctions<ZipFunctions>(library, [](const LazyLibrary& l, ZipFunctions& f) {
+            return l.Resolve(f.open, "zip_open") && l.Resolve(f.discard, "zip_discard") &&
+                   l.Resolve(f.fclose, "zip_fclose") &&
+                   l.Resolve(f.file_strerror, "zip_file_strerror") &&
+                   l.Resolve(f.fopen_index, "zip_fopen_index") && l.Resolve(f.fread, "zip_fread") &&
+                   l.Resolve(f.get_num_entries, "zip_get_num_entries") &&
+                   l.Resolve(f.stat_index, "zip_stat_index") &&
+                   l.Resolve(f.stat_init, "zip_stat_init") && l.Resolve(f.strerror, "zip_strerror");
+        });
+    return loaded;
+}
+
+// The functions, once an archive has been opened (OpenArchive loads them).
+const ZipFunctions& Zip() {
+    return LoadZip().functions;
+}
+
 struct ArchiveCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { Zip().discard(z); }
 };
 struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { Zip().fclose(f); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
@@ -46,8 +82,11 @@ Archive OpenArchive(const fs::path& path, std::string* problem = nullptr) {
     if (!fs::is_regular_file(path, ec)) {
         return fail("not a regular file");
     }
+    if (const std::string& missing = LoadZip().problem; !missing.empty()) {
+        return fail(missing);
+    }
     int error = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    Archive archive(Zip().open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!archive) {
         switch (error) {
         case ZIP_ER_NOZIP:
@@ -124,9 +163,9 @@ Descriptor OpenFolder(int parent, const std::string& name, std::string& problem)
 // entry or what it was before.
 std::string WriteEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declared, int folder,
                        const std::string& name) {
-    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
+    std::unique_ptr<zip_file_t, FileCloser> in(Zip().fopen_index(archive, index, 0));
     if (!in) {
-        return zip_strerror(archive);
+        return Zip().strerror(archive);
     }
     const std::string tmp = TemporaryNameFor(name);
     Descriptor out(
@@ -141,9 +180,9 @@ std::string WriteEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declared
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t total = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
+        const zip_int64_t n = Zip().fread(in.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            return fail(zip_file_strerror(in.get())); // damaged data or a checksum mismatch
+            return fail(Zip().file_strerror(in.get())); // damaged data or a checksum mismatch
         }
         if (n == 0) {
             break;
@@ -202,8 +241,8 @@ bool WithinLimits(zip_t* archive, zip_int64_t count, const ZipLimits& limits,
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        Zip().stat_init(&st);
+        if (Zip().stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             (st.valid & ZIP_STAT_SIZE) == 0) {
             continue; // reported when it is extracted
         }
@@ -233,7 +272,7 @@ int CountZipEntries(const fs::path& archive) {
     if (!z) {
         return 0;
     }
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t n = Zip().get_num_entries(z.get(), 0);
     return n < 0 ? 0 : static_cast<int>(n);
 }
 
@@ -249,7 +288,7 @@ ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target, const 
     if (!z) {
         return result;
     }
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t n = Zip().get_num_entries(z.get(), 0);
     result.entries = n < 0 ? 0 : static_cast<int>(n);
     if (!WithinLimits(z.get(), n, limits, result)) {
         return result;
@@ -261,12 +300,12 @@ ZipExtraction ExtractZip(const fs::path& archive, const fs::path& target, const 
     }
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        const bool known = zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0;
+        Zip().stat_init(&st);
+        const bool known = Zip().stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0;
         const std::string name = known ? EntryName(st) : std::string();
         if (name.empty() || (st.valid & ZIP_STAT_SIZE) == 0) {
             Failed(result, name.empty() ? fmt::format("entry {}", i + 1) : name,
-                   zip_strerror(z.get()));
+                   Zip().strerror(z.get()));
             continue;
         }
         if (!SafeEntryName(name)) {
@@ -316,14 +355,14 @@ namespace {
 // The bytes of entry `index`, at most `declared` of them; nullopt when the
 // entry cannot be read whole.
 std::optional<std::string> EntryBytes(zip_t* archive, zip_uint64_t index, zip_uint64_t declared) {
-    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
+    std::unique_ptr<zip_file_t, FileCloser> in(Zip().fopen_index(archive, index, 0));
     if (!in) {
         return std::nullopt;
     }
     std::string bytes(static_cast<std::size_t>(declared), '\0');
-    const zip_int64_t n = declared == 0 ? 0 : zip_fread(in.get(), bytes.data(), declared);
+    const zip_int64_t n = declared == 0 ? 0 : Zip().fread(in.get(), bytes.data(), declared);
     char extra = 0;
-    if (n != static_cast<zip_int64_t>(declared) || zip_fread(in.get(), &extra, 1) != 0) {
+    if (n != static_cast<zip_int64_t>(declared) || Zip().fread(in.get(), &extra, 1) != 0) {
         return std::nullopt;
     }
     return bytes;
@@ -336,7 +375,7 @@ bool FolderHoldsArchive(const fs::path& archive, const fs::path& folder, const Z
     if (!z) {
         return false;
     }
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t n = Zip().get_num_entries(z.get(), 0);
     ZipExtraction refused;
     if (n < 0 || !WithinLimits(z.get(), n, limits, refused)) {
         return false;
@@ -345,8 +384,8 @@ bool FolderHoldsArchive(const fs::path& archive, const fs::path& folder, const Z
     std::set<std::string> files;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+        Zip().stat_init(&st);
+        if (Zip().stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
             (st.valid & ZIP_STAT_SIZE) == 0) {
             return false;
         }
