@@ -323,12 +323,13 @@ bool TaLinearProgrammingSolution::Pivot(int q, int e) {
     const int nRows = mUse_ + 3;
     const long double* pivotRow = &tab_[static_cast<std::size_t>(q - 1) * cols_];
     // Only the columns where the pivot row is non-zero change.
-    nonZero_.clear();
+    nonZero_.resize(static_cast<std::size_t>(cols_));
+    std::size_t count = 0;
     for (int k = 1; k <= cols_; ++k) {
-        if (!IsZero(pivotRow[k - 1])) {
-            nonZero_.push_back(k);
-        }
+        nonZero_[count] = k; // kept when the entry is non-zero
+        count += IsZero(pivotRow[k - 1]) ? 0 : 1;
     }
+    nonZero_.resize(count);
     for (int i = 1; i <= nRows; ++i) {
         if (i == q || (phase1RowDead_ && i == mUse_ + 2)) {
             continue;
