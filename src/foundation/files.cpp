@@ -258,7 +258,26 @@ fs::path FileGeneration::Target(std::string_view name) const {
 }
 
 void FileGeneration::Commit(std::string_view first) {
-    std::vector<std::pair<fs::path, fs::path>> renames; // temporary, target
+    // One file of the generation: its prepared content (none: it is
+    // dropped), a second name of the file it replaces, and whether that step
+    // was taken.
+    struct Step {
+        fs::path Target;
+        std::optional<fs::path> New;
+        std::optional<fs::path> Backup;
+        bool Existed = false;
+        bool Done = false;
+    };
+    std::vector<Step> steps;
+    for (const std::string& name : drops_) {
+        const std::optional<fs::path> old =
+            studyNames_ ? FindCaseInsensitive(dir_ / name) : std::optional(dir_ / name);
+        std::error_code ec;
+        if (old && fs::exists(fs::symlink_status(*old, ec))) {
+            steps.push_back({*old, std::nullopt, std::nullopt, true, false});
+        }
+    }
+    const std::size_t firstRename = steps.size();
     for (const auto& [name, content] : files_) {
         const fs::path target = Target(name);
         std::string problem;
@@ -271,32 +290,65 @@ void FileGeneration::Commit(std::string_view first) {
                              FileFault::Unwritable);
         }
         temporaries_.push_back(*tmp);
-        renames.emplace_back(*tmp, target);
-        if (!first.empty() && EqualsIgnoreCase(name, first)) {
-            std::rotate(renames.begin(), renames.end() - 1, renames.end());
-        }
-    }
-    for (const std::string& name : drops_) {
-        const std::optional<fs::path> old =
-            studyNames_ ? FindCaseInsensitive(dir_ / name) : std::optional(dir_ / name);
         std::error_code ec;
-        if (old && !fs::remove(*old, ec) && ec) {
-            throw EFileError(fmt::format("Cannot delete {}: {}", old->string(), ec.message()),
-                             FileFault::Unwritable);
+        steps.push_back({target, *tmp, std::nullopt,
+                         fs::is_regular_file(fs::symlink_status(target, ec)), false});
+        if (!first.empty() && EqualsIgnoreCase(name, first)) {
+            std::rotate(steps.begin() + static_cast<std::ptrdiff_t>(firstRename), steps.end() - 1,
+                        steps.end());
         }
     }
-    for (const auto& [tmp, target] : renames) {
-        if (::rename(tmp.c_str(), target.c_str()) != 0) {
-            throw EFileError(
-                fmt::format("Cannot write {}: {}", target.string(), SystemReason(errno)),
-                FileFault::Unwritable);
+    // Every replaced or dropped file keeps a second name until the whole
+    // generation is in place, so that a failure half-way puts the old ones
+    // back. Where the file system has no hard links that file cannot be put
+    // back, and the generation goes on without its second name.
+    for (Step& step : steps) {
+        if (step.Existed) {
+            const fs::path backup =
+                step.Target.parent_path() / TemporaryNameFor(step.Target.filename().string());
+            if (::link(step.Target.c_str(), backup.c_str()) == 0) {
+                step.Backup = backup;
+            }
         }
-        std::erase(temporaries_, tmp);
+    }
+    const auto removeQuietly = [](const fs::path& p) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    };
+    const auto putBack = [&](const std::string& verb, const fs::path& file, int error) {
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if (it->Done && it->Backup) {
+                ::rename(it->Backup->c_str(), it->Target.c_str());
+                it->Backup.reset();
+            } else if (it->Done && !it->Existed) {
+                removeQuietly(it->Target);
+            }
+            if (it->Backup) {
+                removeQuietly(*it->Backup);
+            }
+        }
+        throw EFileError(fmt::format("Cannot {} {}: {}", verb, file.string(), SystemReason(error)),
+                         FileFault::Unwritable);
+    };
+    // Drops first, so that no new file appears beside one that should go.
+    for (Step& step : steps) {
+        if (step.New) {
+            if (::rename(step.New->c_str(), step.Target.c_str()) != 0) {
+                putBack("write", step.Target, errno);
+            }
+            std::erase(temporaries_, *step.New);
+        } else if (::unlink(step.Target.c_str()) != 0 && errno != ENOENT) {
+            putBack("delete", step.Target, errno);
+        }
+        step.Done = true;
     }
     std::vector<fs::path> folders;
-    for (const auto& rename : renames) {
+    for (Step& step : steps) {
+        if (step.Backup) {
+            removeQuietly(*step.Backup);
+        }
         const fs::path folder =
-            rename.second.parent_path().empty() ? fs::path(".") : rename.second.parent_path();
+            step.Target.parent_path().empty() ? fs::path(".") : step.Target.parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
             folders.push_back(folder);
             SyncDirectory(folder);
@@ -305,76 +357,15 @@ void FileGeneration::Commit(std::string_view first) {
 }
 
 void ReplaceFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& changes) {
-    struct Step {
-        fs::path Target;
-        std::optional<fs::path> New;    // the prepared content; none: delete the target
-        std::optional<fs::path> Backup; // a second name of the file replaced
-        bool Done = false;
-    };
-    std::vector<Step> steps;
-    auto removeQuietly = [](const fs::path& p) {
-        std::error_code ec;
-        fs::remove(p, ec);
-    };
-    auto undo = [&](const std::string& reason, const fs::path& file) {
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            if (it->Done) {
-                if (it->Backup) {
-                    ::rename(it->Backup->c_str(), it->Target.c_str());
-                    it->Backup.reset();
-                } else {
-                    removeQuietly(it->Target);
-                }
-            }
-            if (it->New) {
-                removeQuietly(*it->New);
-            }
-            if (it->Backup) {
-                removeQuietly(*it->Backup);
-            }
-        }
-        throw EFileError(fmt::format("Cannot write {}: {}", file.string(), reason),
-                         FileFault::Unwritable);
-    };
-    // Every new content and a second name of every file it replaces first:
-    // until then nothing in the directory has changed.
+    FileGeneration generation(dir);
     for (const FileReplacement& change : changes) {
-        Step step;
-        step.Target = StudyFile(dir, change.Name);
-        std::string problem;
         if (change.Content) {
-            step.New = PrepareReplacement(step.Target, *change.Content, false, &problem);
-            if (!step.New) {
-                undo(problem, step.Target);
-            }
-        }
-        std::error_code ec;
-        if (fs::is_regular_file(fs::symlink_status(step.Target, ec))) {
-            const fs::path backup = dir / TemporaryNameFor(step.Target.filename().string());
-            if (::link(step.Target.c_str(), backup.c_str()) != 0) {
-                steps.push_back(std::move(step));
-                undo(SystemReason(errno), steps.back().Target);
-            }
-            step.Backup = backup;
-        }
-        steps.push_back(std::move(step));
-    }
-    // Then the renames; a failure puts back what was replaced so far.
-    for (Step& step : steps) {
-        const int failed = step.New ? ::rename(step.New->c_str(), step.Target.c_str())
-                                    : (step.Backup ? ::unlink(step.Target.c_str()) : 0);
-        if (failed != 0) {
-            undo(SystemReason(errno), step.Target);
-        }
-        step.New.reset();
-        step.Done = true;
-    }
-    for (Step& step : steps) {
-        if (step.Backup) {
-            removeQuietly(*step.Backup);
+            generation.Put(change.Name, *change.Content);
+        } else {
+            generation.Drop(change.Name);
         }
     }
-    SyncDirectory(dir);
+    generation.Commit();
 }
 
 void WriteFileAtomicallyOrThrow(const fs::path& path, std::string_view content) {

@@ -94,22 +94,22 @@ struct FileReplacement {
     std::string Name;
     std::optional<std::string> Content;
 };
-// Replaces (or deletes) several files of `dir` together: every new content is
-// written to a temporary file first and every replaced file keeps a second
-// name, and only then are they renamed over the old ones. When any step
-// fails the files renamed so far are put back, so that the directory holds
-// either all the new files or all the old ones. Throws EFileError naming the
-// file and the reason.
+// Replaces (or deletes, for no content) several study files of `dir` as one
+// generation, as FileGeneration below does: every new content is prepared
+// first and every replaced or deleted file keeps a second name until all
+// are in place, so that a failure half-way puts the old files back and the
+// directory holds all the new files or all the old ones. Throws EFileError
+// naming the file and the reason.
 void ReplaceFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& changes);
 
 // Several files replaced as one generation: every file is first written in
-// full to a temporary file in the same directory and flushed; only when all
-// are ready are the files to drop deleted and the new ones renamed over the
-// old ones, in the order they were put. A failure while preparing (a
-// read-only file, a full disk) leaves every old file as it was. A file that
-// has no write permission for anyone was made read-only by its owner and is
-// not replaced; one that only this user may not write (another user's, in a
-// shared folder) is replaced by the rename like any other.
+// full to a temporary file in the same directory and flushed, and every file
+// replaced or dropped keeps a second name; only then are the files to drop
+// deleted and the new ones renamed over the old ones, in the order they were
+// put. A failure on the way (a read-only file, a full disk) leaves or puts
+// back every old file. A file that has no write permission for anyone was
+// made read-only by its owner and is not replaced; one that only this user
+// may not write (another user's, in a shared folder) is replaced by rename.
 //
 //   FileGeneration g(dir);
 //   g.Put("EQUATION.$$$", equations); g.Put("VEZOZUVA.$$$", weights);
