@@ -355,9 +355,17 @@ QString ExplanationText(const StudyResults& r) {
 
 QString ResultsHeading(const StudyResults& r) {
     const std::string reference = ReferenceYearsText(r);
-    return QStr(fmt::format("Study: {}\nForecast start: {}\nMethod: {}{}", r.Dir.string(),
+    // The areas whose records were imported, with the note that tells from
+    // where and what was left out or filled.
+    std::string imported;
+    for (const RecordSource& source : r.Sources) {
+        imported +=
+            fmt::format("{}{} ({})", imported.empty() ? "" : ", ", source.Area, source.NoteFile);
+    }
+    return QStr(fmt::format("Study: {}\nForecast start: {}\nMethod: {}{}{}", r.Dir.string(),
                             r.ForecastStartIso, r.MethodText.empty() ? "unknown" : r.MethodText,
-                            reference.empty() ? "" : "\nReference (tercile) years: " + reference));
+                            reference.empty() ? "" : "\nReference (tercile) years: " + reference,
+                            imported.empty() ? "" : "\nImported records: " + imported));
 }
 
 QString EffectiveSizeText(const StudyResults& r) {

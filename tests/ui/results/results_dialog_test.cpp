@@ -81,6 +81,18 @@ void GrabForPeople(QWidget& dlg, const std::string& name, const fs::path& pdf = 
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// The heading names the areas whose records were imported and their notes.
+TEST(ResultsDialog, HeadingNamesImportedRecords) {
+    StudyResults r;
+    r.ForecastStartIso = "2025-07-01";
+    EXPECT_FALSE(ResultsHeading(r).contains("Imported"));
+    r.Sources = {{"VAL", "IMPORT.VAL", "imported from dly2275.csv (csv)"},
+                 {"NYC", "IMPORT.NYC", "imported from USW00094728.dly (ghcnd)"}};
+    EXPECT_TRUE(
+        ResultsHeading(r).endsWith("\nImported records: VAL (IMPORT.VAL), NYC (IMPORT.NYC)"))
+        << Std(ResultsHeading(r));
+}
+
 TEST(ResultsDialog, ExampleStudyAfterARun) {
     testing::App();
     const testing::TempDir& study = ExampleStudy();
