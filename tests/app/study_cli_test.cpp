@@ -240,6 +240,10 @@ TEST_F(StudyCli, BadDescriptionsChangeNothing) {
             {"kind": "yrla-6-10d", "date": "2025-06-06", "in_use": "yes"}]}}})",
          "areas.VAL.outlooks[0].in_use: true or false is expected, not string"},
         {R"({"simulation": )", "at byte"},
+        {R"({"simulation": {"forecast_length": 9E999}})",
+         "simulation.forecast_length: a number too large for any setting"},
+        {"9E999", "the description: a number too large for any setting"},
+        {R"({"": {"forecast_length": 3}})", "\"\": no such setting here"},
     };
     const auto before = Snapshot(example.path());
     for (const auto& c : cases) {

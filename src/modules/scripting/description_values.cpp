@@ -300,6 +300,12 @@ nlohmann::ordered_json ParseDescription(std::string_view text) {
     } catch (const json::parse_error& e) {
         throw EDescriptionError(fmt::format("at byte {}", e.byte),
                                 "not JSON: " + std::string(e.what()));
+    } catch (const json::out_of_range&) {
+        // A number beyond what a double holds ("1E400"): the reader stops at
+        // it, so the path of the member being read names it.
+        const std::string where = path(frames.size());
+        throw EDescriptionError(where.empty() ? "the description" : where,
+                                "a number too large for any setting");
     }
 }
 

@@ -36,8 +36,10 @@ inline constexpr int kStudyDescriptionVersion = 1;
 // ("areas.DUB.outlooks[2].probabilities.temperature.below") and the rule.
 class EDescriptionError : public std::runtime_error {
 public:
+    // A member with an empty name at the top is named as JSON writes it: "".
     EDescriptionError(std::string path, const std::string& rule)
-        : std::runtime_error(path + ": " + rule), path_(std::move(path)) {}
+        : std::runtime_error((path.empty() ? std::string("\"\"") : path) + ": " + rule),
+          path_(path.empty() ? std::string("\"\"") : std::move(path)) {}
     const std::string& Path() const { return path_; }
 
 private:
