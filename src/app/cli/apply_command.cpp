@@ -39,9 +39,7 @@ void Apply(const ApplyCommandOptions& o) {
         SetExitCode(kExitUsage);
         return;
     }
-    if (o.json && o.csv == "-") {
-        PrintError("--json and --csv - both write to stdout: choose one");
-        SetExitCode(kExitUsage);
+    if (!OneFormatOnStdout(o.json, o.csv)) {
         return;
     }
     const Traces traces = ReadTraces(o.traces, o.wide);

@@ -37,6 +37,15 @@ void PrintResultWithNotes(std::string_view result, const std::vector<std::string
     SetExitCode(0);
 }
 
+bool OneFormatOnStdout(bool json, const std::string& csv) {
+    if (json && csv == "-") {
+        PrintError("--json and --csv - both write to stdout: choose one");
+        SetExitCode(kExitUsage);
+        return false;
+    }
+    return true;
+}
+
 void RegisterCommands(CLI::App& app) {
     auto* version = app.add_subcommand("version", "print the program version");
     version->callback([] { fmt::print("tessaret-cli {}\n", kProgramVersion); });

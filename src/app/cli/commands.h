@@ -96,6 +96,10 @@ void PrintError(std::string_view text);
 // command has succeeded.
 void PrintResultWithNotes(std::string_view result, const std::vector<std::string>& notes);
 
+// False, with the usage error said, when --json and --csv - both ask for
+// stdout.
+bool OneFormatOnStdout(bool json, const std::string& csv);
+
 // The exit status for an exception that ended a command: what was wrong with
 // which file, or an internal error.
 int ExitStatusOf(const std::exception& e);

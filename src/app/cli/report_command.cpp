@@ -91,9 +91,7 @@ void Report(const ReportOptions& o) {
         SetExitCode(kExitUsage);
         return;
     }
-    if (o.json && o.csv == "-") {
-        PrintError("--json and --csv - both write to stdout: choose one");
-        SetExitCode(kExitUsage);
+    if (!OneFormatOnStdout(o.json, o.csv)) {
         return;
     }
     const StudyResults results = ReadStudyResults(o.dir, options);
