@@ -165,6 +165,9 @@ void TOutlooksModule::ShowAbout() {
 
 bool TOutlooksModule::CanClose() {
     if (!unsaved_) {
+        // Nothing that could be saved, yet an entry may have taken every
+        // outlook out of use: the set files go back to what CLIMOTLK lists.
+        PutBackAreaFiles();
         return true;
     }
     if (messages_.Show(kQuestionDialogKey, "Quit Without Weights?",

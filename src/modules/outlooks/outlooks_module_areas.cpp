@@ -35,8 +35,9 @@ void TOutlooksModule::SelectArea() {
         return;
     }
     const std::string area = names[static_cast<std::size_t>(chosen) - 1];
-    if (area != area_ && unsaved_ && !area_.empty()) {
-        if (messages_.Show(kQuestionDialogKey, "Exit without saving?",
+    if (area != area_ && !area_.empty()) {
+        if (unsaved_ &&
+            messages_.Show(kQuestionDialogKey, "Exit without saving?",
                            "Do you want to quit old application without saving new information "
                            "entries?",
                            Symbol::Question, Buttons::YesNo) != Result::Yes) {

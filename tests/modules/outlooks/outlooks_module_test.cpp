@@ -344,11 +344,18 @@ TEST_F(ModuleFixture, UnsavedInformationIsGuardedOnSwitchAndClose) {
 TEST_F(ModuleFixture, DiscardedEntriesLeaveTheSetFilesAsSaved) {
     WithArea("DUB");
     study.Write("CLIMATE.KIL", "");
-    const auto pick = [](const char* area) {
-        return [area](std::vector<std::string>& names) {
-            return static_cast<int>(std::find(names.begin(), names.end(), area) - names.begin()) +
+    // Leaves DUB by closing the window or by choosing KIL.
+    const auto leave = [&](TOutlooksModule& m, bool onClose) {
+        if (onClose) {
+            EXPECT_TRUE(m.CanClose());
+            return;
+        }
+        choices.pickOne = [](std::vector<std::string>& names) {
+            return static_cast<int>(std::find(names.begin(), names.end(), "KIL") - names.begin()) +
                    1;
         };
+        m.Execute({OutlooksCommand::SelectArea});
+        EXPECT_EQ(m.Area(), "KIL");
     };
     {
         TOutlooksModule m = Make();
@@ -384,19 +391,33 @@ TEST_F(ModuleFixture, DiscardedEntriesLeaveTheSetFilesAsSaved) {
         ASSERT_TRUE(StudyFileExists(study.path(), "OTLKUSER.DUB"));
 
         messages.answers = {Result::Yes};
-        if (onClose) {
-            EXPECT_TRUE(m.CanClose());
-        } else {
-            choices.pickOne = pick("KIL");
-            m.Execute({OutlooksCommand::SelectArea});
-            EXPECT_EQ(m.Area(), "KIL");
-        }
+        leave(m, onClose);
         EXPECT_EQ(study.Read("OTLKSETS.DUB"), savedSets);
         EXPECT_EQ(study.Read("PRIORITY.DUB"), savedPriorities);
         EXPECT_EQ(study.Read("CLIMOTLK.DUB"), savedInfo);
         EXPECT_FALSE(StudyFileExists(study.path(), "OTLKUSER.DUB"));
         EXPECT_EQ(messages.shown.back().caption,
                   onClose ? "Quit Without Weights?" : "Exit without saving?");
+    }
+    // An entry that takes the only outlook out of use leaves nothing to save
+    // and nothing is asked, yet leaving the area still puts its files back.
+    for (const bool onClose : {false, true}) {
+        SCOPED_TRACE(onClose ? "close, nothing in use" : "switch, nothing in use");
+        WriteCurrentArea(study.path(), "DUB");
+        TOutlooksModule m = Make();
+        m.Open();
+        entries.monthly = [](KindSlots& slots) {
+            SetTercileOutlookInUse(slots, 1, false);
+            return true;
+        };
+        m.Execute(Enter(OutlookKind::Yrla1To3Month));
+        ASSERT_FALSE(m.Unsaved());
+        ASSERT_NE(study.Read("OTLKSETS.DUB"), savedSets);
+        const std::size_t asked = messages.shown.size();
+        leave(m, onClose);
+        EXPECT_EQ(messages.shown.size(), asked);
+        EXPECT_EQ(study.Read("OTLKSETS.DUB"), savedSets);
+        EXPECT_EQ(study.Read("CLIMOTLK.DUB"), savedInfo);
     }
     // Reopened, the area shows what its information file lists.
     WriteCurrentArea(study.path(), "DUB");
