@@ -210,6 +210,9 @@ TEST(CliConventions, ErrorsNameTheFileAndWhatWasExpected) {
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
         EXPECT_TRUE(EveryLinePrefixed(r.err)) << r.err;
         EXPECT_EQ(r.err.find("settings changed"), std::string::npos) << r.err;
+        // A window's question ("Do you want file format information?") has
+        // nobody to answer it here.
+        EXPECT_EQ(r.err.find('?'), std::string::npos) << r.err;
     }
 
     // A conversion that wrote nothing reports no success.

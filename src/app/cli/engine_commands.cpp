@@ -69,8 +69,17 @@ class CollectedMessages : public IMessageBox {
 public:
     using IMessageBox::Show;
     int Show(const MessageRequest& request) override {
-        texts.push_back(request.text);
-        return (request.buttons & Buttons::OK) != 0 ? Result::OK : Result::No;
+        if ((request.buttons & Buttons::OK) != 0) {
+            texts.push_back(request.text);
+            return Result::OK;
+        }
+        // A window's closing question ("Do you want file format
+        // information?") is answered No here, so it is not printed either.
+        const std::size_t last = request.text.rfind("\r\r");
+        texts.push_back(last != std::string::npos && request.text.ends_with('?')
+                            ? request.text.substr(0, last)
+                            : request.text);
+        return Result::No;
     }
     // Prints every message but `report` (a kind-letter text) on stderr.
     void PrintAllBut(const std::string& report) const {
