@@ -5,6 +5,7 @@
 #include "foundation/numbers.h"
 #include "support/temp_dir.h"
 
+#include <cstdlib>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,7 +72,10 @@ TEST(ReportCli, ExampleStudyTableJsonAndCsv) {
 // What a forecaster reads off the example after each kind of method: tercile
 // probabilities that sum to 1 per area, variable and period, quantiles in °C
 // and mm, a method, and for linear programming the objective in words; the
-// machine output has ISO dates and no negative zero.
+// machine output has ISO dates and no negative zero. Every product is
+// recomputed by check_forecast_products.py from the climate files' bytes and
+// the weights file alone; March of the following year starts a day earlier
+// in leap historical years, which the periods asked for exercise.
 TEST(ReportCli, ForecastProductsOfEveryKindOfMethod) {
     TempDir work;
     TempDir study;
@@ -82,9 +86,18 @@ TEST(ReportCli, ForecastProductsOfEveryKindOfMethod) {
                                            Quoted(study.path())))
                       .status,
                   0);
-        const CliRun r = RunCli(work, "report --json --period 2025-07-01:2025-07-31 --dir " +
+        const CliRun r = RunCli(work, "report --json --period 2025-07-01:2025-07-31 --period "
+                                      "2026-03-01:2026-03-31 --dir " +
                                           Quoted(study.path()));
         ASSERT_EQ(r.status, 0) << r.err;
+        work.Write("report.json", r.out);
+        // Debian's interpreter, as the schema check uses.
+        const std::string check =
+            "/usr/bin/python3 " +
+            Quoted(testing::SourceDir() / "tests/app/check_forecast_products.py") + " " +
+            Quoted(study.path()) + " " + Quoted(work / "report.json") + " 2> " +
+            Quoted(work / "check.txt");
+        EXPECT_EQ(std::system(check.c_str()), 0) << work.Read("check.txt");
         // No negative zero: "-0", "-0.0", "-0.000" followed by no other digit.
         EXPECT_FALSE(std::regex_search(r.out, std::regex("-0(\\.0*)?[^0-9.]")));
         const Json j = Json::parse(r.out);
@@ -106,11 +119,13 @@ TEST(ReportCli, ForecastProductsOfEveryKindOfMethod) {
                             1.0, 2e-6);
             }
             ASSERT_EQ(p["quantiles"].size(), 5u);
-            // Summer in Ireland: mean temperatures of 10..20 °C, daily
-            // precipitation of 0..15 mm.
+            // Summer in Ireland: mean temperatures of 10..20 °C, March of 2..12 °C,
+            // daily precipitation of 0..15 mm.
             const double median = p["quantiles"][2]["weighted"].get<double>();
-            EXPECT_TRUE(p["variable"] == "T" ? median > 10 && median < 20
-                                             : median >= 0 && median < 15)
+            const bool march = p["start"] == "2026-03-01";
+            EXPECT_TRUE(p["variable"] == "T"
+                            ? median > (march ? 2 : 10) && median < (march ? 12 : 20)
+                            : median >= 0 && median < 15)
                 << median;
             // The agency's reference years: 1961-1990, EC temperature 1963-1993.
             EXPECT_TRUE(p["referenceYears"]["first"] == 1961 ||
@@ -118,7 +133,7 @@ TEST(ReportCli, ForecastProductsOfEveryKindOfMethod) {
             EXPECT_GE(p["referenceYears"]["count"], 29);
             asked += p["fromRun"] == false ? 1 : 0;
         }
-        EXPECT_EQ(asked, 6); // three areas, two variables, the period asked for
+        EXPECT_EQ(asked, 12); // three areas, two variables, the two periods asked for
         for (const Json& c : j["constraints"]) {
             EXPECT_TRUE(c.contains("met"));
         }
