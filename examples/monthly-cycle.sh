@@ -1,22 +1,44 @@
 #!/bin/sh
 # One month of an outlook-weighted ensemble, without the desktop:
 #
-#   examples/monthly-cycle.sh STUDY YYYY-MM
+#   examples/monthly-cycle.sh STUDY YYYY-MM [RECORDS AREA [IMPORT-OPTION...]]
 #
 # STUDY holds the climate files CLIMATE.DUB, CLIMATE.SNN and CLIMATE.VAL
 # (tessaret-cli example puts them there; any study with these areas will do).
+# With RECORDS and AREA the cycle first imports a station's daily records
+# (the month's update of a national service's file, a GHCN-Daily .dly file,
+# a NetCDF-CF file) as the record of AREA, replacing the one the study has;
+# the options after AREA go to the import (such as --fill-single-days). An
+# area other than the three takes part in the simulation too.
 # The forecast starts on the 1st of the month and runs for three months; the
 # month's agency outlooks and the forecaster's own statement are given as a
 # study description; the weights go to weights-YYYY-MM.txt and the report to
 # report-YYYY-MM.pdf in STUDY. Set TESSARET_CLI to the program when it is not
 # on the PATH.
 set -eu
+if [ $# -ne 2 ] && [ $# -lt 4 ]; then
+    echo "usage: $0 STUDY YYYY-MM [RECORDS AREA [IMPORT-OPTION...]]" >&2
+    exit 64
+fi
 study=$1
 month=$2
 cli=${TESSARET_CLI:-tessaret-cli}
+areas=DUB,SNN,VAL
+
+# 0. The station records, when given: the latest daily data of one area.
+if [ $# -ge 4 ]; then
+    records=$3
+    area=$(printf %s "$4" | tr "[:lower:]" "[:upper:]")
+    shift 4
+    "$cli" import --dir "$study" --area "$area" --force "$@" "$records"
+    case ",$areas," in
+    *",$area,"*) ;;
+    *) areas="$areas,$area" ;;
+    esac
+fi
 
 # 1. The simulation: the forecast start and length, the areas.
-"$cli" simulate --dir "$study" --start "$month-01" --length 3 --areas DUB,SNN,VAL
+"$cli" simulate --dir "$study" --start "$month-01" --length 3 --areas "$areas"
 
 # 2. The month's outlooks: the 1-month and the first 3-month tercile outlook
 #    of each station (probabilities of the lower and the upper third), and

@@ -2,6 +2,7 @@
 // tessaret-cli describe, configure and simulate, run as a user runs them.
 #include "app/cli_run.h"
 #include "foundation/files.h"
+#include "support/station_data.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -301,19 +302,48 @@ TEST_F(StudyCli, ExampleDescriptionFollowsTheSchema) {
     EXPECT_NE(std::system((check + Quoted(work / "bad.json") + " 2>/dev/null").c_str()), 0);
 }
 
-// The worked monthly cycle of the README runs on the example's climate files.
+// The worked monthly cycle of the README runs on the example's climate files,
+// and with its import step on a station's published daily records: the
+// study then lacks Valentia's record until the cycle imports it, and the
+// imported record (the example's own source) gives the same weights.
 TEST_F(StudyCli, MonthlyCycleScriptRuns) {
-    TempDir study;
-    CopyClimateFiles(study);
-    const std::string command =
-        "QT_QPA_PLATFORM=offscreen TESSARET_CLI='" + std::string(TESSARET_CLI) + "' sh '" +
-        (testing::SourceDir() / "examples/monthly-cycle.sh").string() + "' " +
-        Quoted(study.path()) + " 2025-07 > " + Quoted(work / "cycle.txt") + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << work.Read("cycle.txt");
-    EXPECT_TRUE(StudyFileExists(study.path(), "VEZOZUVA.$$$"));
-    EXPECT_TRUE(fs::exists(study / "report-2025-07.pdf")) << work.Read("cycle.txt");
-    EXPECT_NE(study.Read("SIMULATE.$$$").find("  1  7 2025  Forecast Start Date"),
-              std::string::npos);
+    const fs::path records =
+        testing::StationDataFile("stations/dly2275-2025-06-18.csv", work.path());
+    const struct {
+        std::string arguments;
+        bool withValentia;
+    } runs[] = {
+        {"", true},
+        {" " + Quoted(records) + " val --fill-single-days", false},
+    };
+    std::string firstWeights;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments);
+        TempDir study;
+        CopyClimateFiles(study);
+        if (!run.withValentia) {
+            DeleteStudyFile(study.path(), "CLIMATE.VAL");
+            DeleteStudyFile(study.path(), "ASCIDATA.VAL");
+        }
+        const std::string command = "QT_QPA_PLATFORM=offscreen TESSARET_CLI='" +
+                                    std::string(TESSARET_CLI) + "' sh '" +
+                                    (testing::SourceDir() / "examples/monthly-cycle.sh").string() +
+                                    "' " + Quoted(study.path()) + " 2025-07" + run.arguments +
+                                    " > " + Quoted(work / "cycle.txt") + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << work.Read("cycle.txt");
+        EXPECT_TRUE(StudyFileExists(study.path(), "VEZOZUVA.$$$"));
+        EXPECT_TRUE(fs::exists(study / "report-2025-07.pdf")) << work.Read("cycle.txt");
+        EXPECT_NE(study.Read("SIMULATE.$$$").find("  1  7 2025  Forecast Start Date"),
+                  std::string::npos);
+        EXPECT_EQ(StudyFileExists(study.path(), "IMPORT.VAL"), !run.withValentia);
+        const std::string weights = study.Read("weights-2025-07.txt");
+        EXPECT_FALSE(weights.empty());
+        if (firstWeights.empty()) {
+            firstWeights = weights;
+        } else {
+            EXPECT_EQ(weights, firstWeights);
+        }
+    }
 }
 
 } // namespace
