@@ -8,6 +8,7 @@
 #include "foundation/study_lock.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -76,21 +77,36 @@ TEST(RunFilesCli, AFailedRunLeavesThePreviousRunWhole) {
         << r.out;
 }
 
+// Readers, and the commands that change a study's settings, wait for a run
+// that holds the study, then say so and change nothing.
 TEST(RunFilesCli, ReadersWaitForARunThenSaySo) {
     TempDir work;
     TempDir study;
     ASSERT_EQ(RunCli(work, "example --quiet " + Quoted(study.path())).status, 0);
     work.Write("traces.csv", "year,flow\n1990,5\n");
+    work.Write("description.json", R"({"simulation": {"forecast_length": 3}})");
+    const std::string settings = study.Read("SIMULATE.$$$");
     const auto run = StudyLock::Acquire(study.path(), kStudyLockWait);
     ASSERT_TRUE(run.has_value());
     const std::string dir = " --dir " + Quoted(study.path());
-    for (const std::string& reader : {"report" + dir, "describe" + dir,
-                                      "apply --traces " + Quoted(work / "traces.csv") + dir}) {
-        const CliRun r = RunCli(work, reader);
-        EXPECT_EQ(r.status, 75) << reader;
-        EXPECT_NE(r.err.find("a run is in progress"), std::string::npos) << reader << r.err;
-        EXPECT_EQ(r.out, "") << reader;
+    const std::vector<std::string> commands = {
+        "report" + dir, "describe" + dir, "apply --traces " + Quoted(work / "traces.csv") + dir,
+        "configure" + dir + " " + Quoted(work / "description.json"),
+        "simulate --start 2025-07-01 --length 3" + dir};
+    // All at once: each waits for the lock before it gives up.
+    std::string together = "cd " + Quoted(work.path()) + ";";
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        together += fmt::format(" ('{}' {} > out{} 2> err{}; echo $? > status{}) &", TESSARET_CLI,
+                                commands[i], i, i, i);
     }
+    ASSERT_EQ(std::system((together + " wait").c_str()), 0);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const std::string err = work.Read(fmt::format("err{}", i));
+        EXPECT_EQ(work.Read(fmt::format("status{}", i)), "75\n") << commands[i];
+        EXPECT_NE(err.find("a run is in progress"), std::string::npos) << commands[i] << err;
+        EXPECT_EQ(work.Read(fmt::format("out{}", i)), "") << commands[i];
+    }
+    EXPECT_EQ(study.Read("SIMULATE.$$$"), settings);
 }
 
 TEST(RunFilesCli, StatusesAndMessagesOfFaults) {

@@ -7,7 +7,6 @@
 #include "foundation/study_areas.h"
 #include "foundation/study_lock.h"
 #include "modules/scripting/study_description.h"
-#include "modules/weights/calculate_weights.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,7 +48,8 @@ void Apply(const fs::path& dir, const json& description,
            const std::function<std::string(const std::string&)>& rename) {
     const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
     if (!lock) {
-        PrintError(PlainMessageText(StudyInUseMessage(dir).substr(1)));
+        // The readers' words: no weights computation was started here.
+        PrintError(Printable(RunInProgressMessage(dir)));
         SetExitCode(kExitStudyInUse);
         return;
     }
