@@ -18,12 +18,15 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -278,6 +281,50 @@ TEST(ResultsDialog, ObjectiveAndFittedDistributionsExplainThemselves) {
         WriteResultsPdf(dlg.Results(), out / "r.pdf");
         dlg.resize(1200, 820);
         GrabForPeople(dlg, fmt::format("results_view_method{}", method), out / "r.pdf");
+    }
+}
+
+// The weights chart's legend has "No weight" only in a study where a year has
+// none: here 1990 is left out of the simulation's years and the weights are
+// computed again.
+TEST(ResultsDialog, NoWeightInTheLegendOnlyWhenAYearHasNone) {
+    testing::App();
+    const testing::TempDir& example = ExampleStudy();
+    testing::TempDir withoutWeight;
+    fs::copy(example.path(), withoutWeight.path(), fs::copy_options::recursive);
+    std::vector<int> years;
+    for (const YearWeight& y : ReadStudyResults(example.path()).Years) {
+        if (y.Year != 1990) {
+            years.push_back(y.Year);
+        }
+    }
+    withoutWeight.Write(
+        "years.json", fmt::format(R"({{"simulation": {{"years": [{}]}}}})", fmt::join(years, ",")));
+    const std::string cli = std::string("'") + TESSARET_CLI + "' ";
+    const std::string dir = " --dir '" + withoutWeight.path().string() + "'";
+    ASSERT_EQ(std::system((cli + "configure '" + (withoutWeight / "years.json").string() + "'" +
+                           dir + " > /dev/null")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((cli + "calculate --quiet --method 2" + dir + " > /dev/null").c_str()),
+              0);
+
+    for (const auto& [study, noWeight] :
+         {std::pair{example.path(), false}, std::pair{withoutWeight.path(), true}}) {
+        SCOPED_TRACE(noWeight);
+        TResultsDlg dlg(ReadStudyResults(study));
+        auto* chart = dlg.findChild<QChartView*>("WeightsChart");
+        ASSERT_NE(chart, nullptr);
+        QStringList labels;
+        for (QLegendMarker* marker : chart->chart()->legend()->markers()) {
+            labels << marker->label();
+        }
+        EXPECT_TRUE(labels.contains("Weight")) << Std(labels.join(", "));
+        EXPECT_EQ(labels.join("\n").contains("No weight"), noWeight) << Std(labels.join(", "));
+        if (noWeight) {
+            dlg.resize(1200, 820);
+            GrabForPeople(dlg, "results_view_no_weight");
+        }
     }
 }
 
