@@ -2,6 +2,7 @@
 #include "foundation/files.h"
 
 #include "foundation/descriptor.h"
+#include "foundation/generation_journal.h"
 #include "foundation/line_views.h"
 #include "foundation/numbers.h"
 
@@ -257,18 +258,43 @@ fs::path FileGeneration::Target(std::string_view name) const {
     return studyNames_ ? StudyFile(dir_, name) : dir_ / fs::path(name);
 }
 
+namespace {
+
+// One file of a generation: its prepared content (none: it is dropped), a
+// second name of the file it replaces, and whether that step was taken.
+struct GenerationStep {
+    fs::path Target;
+    std::optional<fs::path> New;
+    std::optional<fs::path> Backup;
+    bool Existed = false;
+    bool Done = false;
+};
+
+constexpr std::string_view kJournalHeading = "Tessaret generation journal 1";
+
+// A line per file: its name, the second name of the file it replaces (empty
+// when there is none), whether it existed, and its prepared content's
+// temporary name (empty for a file dropped). Every name is one of the folder.
+std::string JournalText(const std::vector<GenerationStep>& steps) {
+    std::string text = fmt::format("{}\r\n", kJournalHeading);
+    for (const GenerationStep& step : steps) {
+        text += fmt::format("{}\t{}\t{}\t{}\r\n", step.Target.filename().string(),
+                            step.Backup ? step.Backup->filename().string() : std::string(),
+                            step.Existed ? 1 : 0,
+                            step.New ? step.New->filename().string() : std::string());
+    }
+    return text;
+}
+
+void RemoveQuietly(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+} // namespace
+
 void FileGeneration::Commit(std::string_view first) {
-    // One file of the generation: its prepared content (none: it is
-    // dropped), a second name of the file it replaces, and whether that step
-    // was taken.
-    struct Step {
-        fs::path Target;
-        std::optional<fs::path> New;
-        std::optional<fs::path> Backup;
-        bool Existed = false;
-        bool Done = false;
-    };
-    std::vector<Step> steps;
+    std::vector<GenerationStep> steps;
     for (const std::string& name : drops_) {
         const std::optional<fs::path> old =
             studyNames_ ? FindCaseInsensitive(dir_ / name) : std::optional(dir_ / name);
@@ -302,7 +328,7 @@ void FileGeneration::Commit(std::string_view first) {
     // generation is in place, so that a failure half-way puts the old ones
     // back. Where the file system has no hard links that file cannot be put
     // back, and the generation goes on without its second name.
-    for (Step& step : steps) {
+    for (GenerationStep& step : steps) {
         if (step.Existed) {
             const fs::path backup =
                 step.Target.parent_path() / TemporaryNameFor(step.Target.filename().string());
@@ -311,9 +337,29 @@ void FileGeneration::Commit(std::string_view first) {
             }
         }
     }
-    const auto removeQuietly = [](const fs::path& p) {
-        std::error_code ec;
-        fs::remove(p, ec);
+    const auto removeBackups = [&] {
+        for (GenerationStep& step : steps) {
+            if (step.Backup) {
+                RemoveQuietly(*step.Backup);
+            }
+        }
+    };
+    // Study files are a study's state: a journal lets the next holder of the
+    // study's lock put them back if this process dies half-way. Files the
+    // user named are outputs of their own and need none.
+    const fs::path journal = studyNames_ ? dir_ / kGenerationJournalName : fs::path();
+    if (studyNames_) {
+        std::string problem;
+        if (!WriteFileAtomically(journal, JournalText(steps), &problem)) {
+            removeBackups();
+            throw EFileError(fmt::format("Cannot write {}: {}", journal.string(), problem),
+                             FileFault::Unwritable);
+        }
+    }
+    const auto dropJournal = [&] {
+        if (!journal.empty() && ::unlink(journal.c_str()) == 0) {
+            SyncDirectory(dir_);
+        }
     };
     const auto putBack = [&](const std::string& verb, const fs::path& file, int error) {
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
@@ -321,17 +367,16 @@ void FileGeneration::Commit(std::string_view first) {
                 ::rename(it->Backup->c_str(), it->Target.c_str());
                 it->Backup.reset();
             } else if (it->Done && !it->Existed) {
-                removeQuietly(it->Target);
-            }
-            if (it->Backup) {
-                removeQuietly(*it->Backup);
+                RemoveQuietly(it->Target);
             }
         }
+        dropJournal();
+        removeBackups();
         throw EFileError(fmt::format("Cannot {} {}: {}", verb, file.string(), SystemReason(error)),
                          FileFault::Unwritable);
     };
     // Drops first, so that no new file appears beside one that should go.
-    for (Step& step : steps) {
+    for (GenerationStep& step : steps) {
         if (step.New) {
             if (::rename(step.New->c_str(), step.Target.c_str()) != 0) {
                 putBack("write", step.Target, errno);
@@ -343,10 +388,7 @@ void FileGeneration::Commit(std::string_view first) {
         step.Done = true;
     }
     std::vector<fs::path> folders;
-    for (Step& step : steps) {
-        if (step.Backup) {
-            removeQuietly(*step.Backup);
-        }
+    for (const GenerationStep& step : steps) {
         const fs::path folder =
             step.Target.parent_path().empty() ? fs::path(".") : step.Target.parent_path();
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
@@ -354,6 +396,89 @@ void FileGeneration::Commit(std::string_view first) {
             SyncDirectory(folder);
         }
     }
+    // All in place and on disk: the journal goes before the second names, so
+    // that it never names a second name that is gone.
+    dropJournal();
+    removeBackups();
+}
+
+bool RollBackInterruptedGeneration(const fs::path& dir) {
+    const fs::path journal = dir / kGenerationJournalName;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(journal, ec))) {
+        return false;
+    }
+    const std::string text = ReadWholeFile(journal).value_or(std::string());
+    std::vector<std::string_view> lines = SplitLineViews(text);
+    const auto damaged = [&](std::size_t line, std::string_view what) {
+        return EFileError(fmt::format("{}, line {}: {}; the study's files may come from two "
+                                      "changes: check them, then delete {}",
+                                      journal.string(), line, what, kGenerationJournalName),
+                          FileFault::Malformed);
+    };
+    if (lines.empty() || lines.front() != kJournalHeading) {
+        throw damaged(1, "not a generation journal");
+    }
+    // The folder's own names only: a journal never moves a file elsewhere.
+    const auto plainName = [](std::string_view name) {
+        return !name.empty() && name != "." && name != ".." &&
+               name.find('/') == std::string_view::npos &&
+               name.find('\0') == std::string_view::npos;
+    };
+    struct Entry {
+        std::string Target, Backup, Prepared;
+        bool Existed = false;
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) {
+            continue;
+        }
+        std::vector<std::string_view> fields;
+        std::string_view rest = lines[i];
+        for (std::size_t tab = rest.find('\t'); tab != std::string_view::npos;
+             tab = rest.find('\t')) {
+            fields.push_back(rest.substr(0, tab));
+            rest.remove_prefix(tab + 1);
+        }
+        fields.push_back(rest);
+        if (fields.size() != 4 || !plainName(fields[0]) ||
+            (!fields[1].empty() && !IsTemporaryFileName(fields[1])) ||
+            (fields[2] != "0" && fields[2] != "1") ||
+            (!fields[3].empty() && !IsTemporaryFileName(fields[3]))) {
+            throw damaged(i + 1, "expected a file name, its second name, 0 or 1 and the name "
+                                 "of its new content, separated by tabs");
+        }
+        entries.push_back({std::string(fields[0]), std::string(fields[1]), std::string(fields[3]),
+                           fields[2] == "1"});
+    }
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const fs::path target = dir / it->Target;
+        if (!it->Backup.empty() && fs::exists(fs::symlink_status(dir / it->Backup, ec))) {
+            if (::rename((dir / it->Backup).c_str(), target.c_str()) != 0) {
+                throw EFileError(
+                    fmt::format("Cannot put back {}: {}", target.string(), SystemReason(errno)),
+                    FileFault::Unwritable);
+            }
+            // A file never replaced is its own second name: rename leaves both.
+            RemoveQuietly(dir / it->Backup);
+        } else if (!it->Existed && ::unlink(target.c_str()) != 0 && errno != ENOENT) {
+            throw EFileError(
+                fmt::format("Cannot delete {}: {}", target.string(), SystemReason(errno)),
+                FileFault::Unwritable);
+        }
+        // A file whose old self has no second name (no hard links here) stays.
+        if (!it->Prepared.empty()) {
+            RemoveQuietly(dir / it->Prepared);
+        }
+    }
+    SyncDirectory(dir);
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+        throw EFileError(fmt::format("Cannot delete {}: {}", journal.string(), SystemReason(errno)),
+                         FileFault::Unwritable);
+    }
+    SyncDirectory(dir);
+    return true;
 }
 
 void ReplaceFilesTogether(const fs::path& dir, const std::vector<FileReplacement>& changes) {

@@ -3,6 +3,7 @@
 
 #include "foundation/descriptor.h"
 #include "foundation/files.h"
+#include "foundation/generation_journal.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -89,10 +90,28 @@ std::optional<StudyLock> StudyLock::Take(const std::filesystem::path& dir,
         }
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
             if (StillTheFileAt(fd, path)) {
+                std::error_code seen;
+                if (!exclusive && std::filesystem::exists(dir / kGenerationJournalName, seen) &&
+                    ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    // A reader alone in the study puts back the files of a
+                    // change that was interrupted, as a run would (with other
+                    // readers present, one of them does).
+                    try {
+                        RollBackInterruptedGeneration(dir);
+                    } catch (...) {
+                        ::close(fd);
+                        throw;
+                    }
+                    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+                        ::close(fd); // a run came in between: wait for it
+                        continue;
+                    }
+                }
                 StudyLock lock(fd, path, exclusive);
                 if (!exclusive) {
                     return lock;
                 }
+                RollBackInterruptedGeneration(dir);
                 // The lock file's time says when this run began.
                 ::futimens(fd, nullptr);
                 std::error_code ec;

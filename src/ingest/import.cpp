@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/numbers.h"
 #include "foundation/study_areas.h"
+#include "foundation/study_lock.h"
 
 #include <chrono>
 #include <fmt/chrono.h>
@@ -201,6 +202,12 @@ std::vector<std::string> ExistingAreaFiles(const std::filesystem::path& dir,
 
 void WriteImport(const std::filesystem::path& dir, const ImportPlan& plan,
                  const ImportOptions& options, std::string_view importTime) {
+    // One writer at a time in a study: a run reading the area's climate file
+    // while it is replaced, or a second import, waits or is refused.
+    const std::optional<StudyLock> lock = StudyLock::Acquire(dir, kStudyLockWait);
+    if (!lock) {
+        throw EStudyInUse(RunInProgressMessage(dir));
+    }
     if (!options.Force) {
         const auto existing = ExistingAreaFiles(dir, plan.Area);
         if (!existing.empty()) {

@@ -64,7 +64,7 @@ std::vector<std::string> ExistingAreaFiles(const std::filesystem::path& dir, std
 
 // Writes ASCIDATA.<area>, CLIMATE.<area> and IMPORT.<area>. EFileError
 // (Unwritable) when one of the first two exists and !options.Force, or when
-// writing fails.
+// writing fails; EStudyInUse when a run keeps the study's lock past its wait.
 void WriteImport(const std::filesystem::path& dir, const ImportPlan& plan,
                  const ImportOptions& options, std::string_view importTime);
 

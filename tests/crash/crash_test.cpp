@@ -3,8 +3,10 @@
 // flushes, renames and deletions in turn (the preloaded kill shim counts them
 // and sends SIGKILL before the chosen one). After each kill every file the
 // command replaces is either as it was or as an uninterrupted run leaves it,
-// `report` shows no mix of two runs (it reports one run or refuses), and the
-// same command then succeeds.
+// `report` shows no mix of two runs (it reports one run or refuses), the files
+// of one generation are all old or all new once `report` has taken the
+// study's lock (it puts back an interrupted generation), and the same
+// command then succeeds.
 //
 // To add a command: write a Scenario in CrashScenarios below: `prepare` makes
 // the study as it is before the command, `arguments` the command line ("{dir}"
@@ -18,6 +20,7 @@
 #include "support/seed_study.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -38,6 +41,9 @@ struct Scenario {
     std::function<void(const TempDir& work, const fs::path& dir)> prepare;
     std::string arguments;
     std::vector<std::string> files;
+    // The files are one generation: once the next reader has taken the
+    // study's lock, they are all old or all new.
+    bool together = false;
 };
 
 // The file's bytes; nullopt when it is absent.
@@ -115,19 +121,29 @@ void CheckScenario(const Scenario& s) {
                         Is(name, now.at(name), after.at(name)))
                 << name << " is neither the old nor the new file";
         }
-        // The report shows one run's weights and equations, or refuses.
+        // The report shows one run's weights and equations, or refuses; taking
+        // the study's lock, it has put back an interrupted generation.
         const Ran report = Cli(work.path(), "report --json --dir " + WithDir("{dir}", dir));
-        const bool touchesWeights = now.contains(kWeightsFileName);
+        const Snapshot settled = Take(dir, s);
+        const bool touchesWeights = settled.contains(kWeightsFileName);
         if (report.status == 0 && touchesWeights) {
-            const bool oldWeights = now.at(kWeightsFileName) == before.at(kWeightsFileName);
-            const bool oldEquations = now.at(kEquationFileName) == before.at(kEquationFileName);
+            const bool oldWeights = settled.at(kWeightsFileName) == before.at(kWeightsFileName);
+            const bool oldEquations = settled.at(kEquationFileName) == before.at(kEquationFileName);
             EXPECT_EQ(oldWeights, oldEquations) << "the report showed a mix";
         } else if (report.status == 66 && touchesWeights) {
             // No run has left weights in the study yet.
-            EXPECT_FALSE(now.at(kWeightsFileName).has_value()) << report.err;
+            EXPECT_FALSE(settled.at(kWeightsFileName).has_value()) << report.err;
         } else if (report.status != 0 && touchesWeights) {
             EXPECT_EQ(report.status, 65) << report.err;
             EXPECT_NE(report.err.find(kMixedGenerationMessage), std::string::npos) << report.err;
+        }
+        if (s.together) {
+            const auto all = [&](const Snapshot& of) {
+                return std::all_of(s.files.begin(), s.files.end(), [&](const std::string& name) {
+                    return Is(name, settled.at(name), of.at(name));
+                });
+            };
+            EXPECT_TRUE(all(before) || all(after)) << "old and new files side by side";
         }
         const Ran again = Cli(work.path(), WithDir(s.arguments, dir));
         EXPECT_EQ(again.status, 0) << again.out << again.err;
@@ -199,7 +215,8 @@ std::vector<Scenario> CrashScenarios() {
          "configure --dir {dir} {dir}/description.json",
          {"SIMULATE.$$$", "DSTRBTNS.$$$", "LINPUSER.$$$", "MXDAREAS.$$$", "PRIORITY.$$$",
           "CLIMOTLK.DUB", "OTLKSETS.DUB", "OTLKUSER.DUB", "OTLKEC1.DUB", "CLIMOTLK.VAL",
-          "OTLKSETS.VAL"}},
+          "OTLKSETS.VAL"},
+         true},
         {"import",
          [](const TempDir& work, const fs::path& dir) {
              WriteFileAtomicallyOrThrow(dir / "hill.csv",
@@ -211,7 +228,8 @@ std::vector<Scenario> CrashScenarios() {
              ASSERT_EQ(first.status, 0) << first.err;
          },
          "import --dir {dir} --area HL --force --fill-single-days {dir}/hill.csv",
-         {"ASCIDATA.HL", "CLIMATE.HL", "IMPORT.HL"}},
+         {"ASCIDATA.HL", "CLIMATE.HL", "IMPORT.HL"},
+         true},
     };
 }
 

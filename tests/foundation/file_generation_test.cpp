@@ -2,6 +2,7 @@
 // Several files replaced as one generation, and readers that share the
 // study's lock with each other but never with a run.
 #include "foundation/files.h"
+#include "foundation/generation_journal.h"
 #include "foundation/study_lock.h"
 #include "support/file_faults.h"
 #include "support/temp_dir.h"
@@ -75,6 +76,55 @@ TEST(FileGeneration, ReplacesAllAndDropsOrChangesNothing) {
         EXPECT_EQ(dir.Read("ClimOtlk.$$$"), "left definition") << f.what;
     }
     EXPECT_TRUE(testing::TemporaryFilesIn(dir.path()).empty());
+    EXPECT_FALSE(fs::exists(dir / kGenerationJournalName));
+}
+
+// A generation whose process died half-way leaves its journal behind; the
+// next holder of the study's lock, or a reader alone in the study, puts every
+// file back as it was before that generation.
+TEST(FileGeneration, AnInterruptedGenerationIsPutBackByTheNextHolderOfTheLock) {
+    using namespace std::chrono_literals;
+    // The generation replaces A and B and creates C. It died after A and C
+    // were in place: A's old self is under its second name, B's new content
+    // is still prepared beside it.
+    const char* journal = "Tessaret generation journal 1\r\n"
+                          "A\t.A.0000000a.tmp\t1\t.A.0000000d.tmp\r\n"
+                          "B\t.B.0000000b.tmp\t1\t.B.0000000c.tmp\r\n"
+                          "C\t\t0\t.C.0000000e.tmp\r\n";
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader" : "run");
+        TempDir dir;
+        dir.Write(".A.0000000a.tmp", "old A");
+        dir.Write("A", "new A");
+        dir.Write("B", "old B");
+        ASSERT_EQ(::link((dir / "B").c_str(), (dir / ".B.0000000b.tmp").c_str()), 0);
+        dir.Write(".B.0000000c.tmp", "new B");
+        dir.Write("C", "new C");
+        dir.Write(kGenerationJournalName, journal);
+        {
+            const auto lock = reader ? StudyLock::AcquireShared(dir.path(), 100ms)
+                                     : StudyLock::Acquire(dir.path(), 100ms);
+            ASSERT_TRUE(lock);
+        }
+        EXPECT_EQ(dir.Read("A"), "old A");
+        EXPECT_EQ(dir.Read("B"), "old B");
+        EXPECT_FALSE(fs::exists(dir / "C"));
+        EXPECT_FALSE(fs::exists(dir / kGenerationJournalName));
+        EXPECT_TRUE(testing::TemporaryFilesIn(dir.path()).empty());
+    }
+    // A journal that cannot be understood is named with its line, and moves
+    // nothing (here it would move a file out of the study).
+    TempDir dir;
+    dir.Write("A", "new A");
+    dir.Write(kGenerationJournalName, "Tessaret generation journal 1\r\nA\t../A\t1\t\r\n");
+    try {
+        RollBackInterruptedGeneration(dir.path());
+        ADD_FAILURE() << "a damaged journal was followed";
+    } catch (const EFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("TESSARET.JNL, line 2"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(dir.Read("A"), "new A");
 }
 
 TEST(FileGeneration, ExactPathsAreNotStudyNames) {

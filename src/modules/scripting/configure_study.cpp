@@ -11,6 +11,7 @@
 #include "constraints/priority_table.h"
 #include "foundation/files.h"
 #include "foundation/fixed_point.h"
+#include "foundation/generation_journal.h"
 #include "foundation/interaction.h"
 #include "foundation/numbers.h"
 #include "foundation/scope_exit.h"
@@ -67,7 +68,8 @@ bool IsStudyFile(const fs::directory_entry& entry) {
     const std::string name = entry.path().filename().string();
     std::error_code ec;
     return entry.is_regular_file(ec) && !entry.is_symlink(ec) && !IsTemporaryFileName(name) &&
-           !EqualsIgnoreCase(name, kStudyLockFileName);
+           !EqualsIgnoreCase(name, kStudyLockFileName) &&
+           !EqualsIgnoreCase(name, kGenerationJournalName);
 }
 
 fs::path MakeStaging() {
