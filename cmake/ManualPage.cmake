@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DHELP2MAN=... -DGZIP=... -DPROGRAM=... -DNAME=... -DINCLUDE=...
 #       [-DHELP_OPTION=...] -DDATE=YYYY-MM-DD -DOUTPUT=page.1 -P ManualPage.cmake
 # Writes the manual page of PROGRAM from its --help and --version with

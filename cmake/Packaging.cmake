@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB (from the build tree) writes
 # tessaret_<version>_<arch>.deb, its dependencies found by dpkg-shlibdeps.
 include(GNUInstallDirs)

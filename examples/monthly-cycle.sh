@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One month of an outlook-weighted ensemble, without the desktop:
 #
 #   examples/monthly-cycle.sh STUDY YYYY-MM [RECORDS AREA [IMPORT-OPTION...]]

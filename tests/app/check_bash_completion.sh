@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of tessaret-cli, sourced in bash, completes commands,
 # options and option values.
 # Usage: check_bash_completion.sh COMPLETION_FILE TESSARET_CLI

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack builds the Debian package from the build tree: it holds exactly the
 # files an installation needs, depends on the libraries dpkg-shlibdeps found,
 # and lintian reports no error.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The menu entry and the AppStream metadata pass their validators without a
 # remark, and name the same application.
 # Usage: check_desktop_metadata.sh DESKTOP_FILE METAINFO_FILE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Recomputes the forecast products of `tessaret-cli report --json` from the
 study's own bytes, without the program: the climate files CLIMATE.<area>
 decoded record by record, the weights read by column from VEZOZUVA.$$$ and

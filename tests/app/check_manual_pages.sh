@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages render without a warning, have a NAME line that whatis
 # reads, pass mandoc's lint, and list every command and exit status of
 # tessaret-cli.

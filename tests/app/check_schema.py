@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Validates a study description against docs/study.schema.json.
 
 Usage: check_schema.py SCHEMA DESCRIPTION; exit status 0 when it is valid,

@@ -70,18 +70,18 @@ struct ScriptedOutlookDialogs : IOutlooksDialogs {
     PositionFlags lastChanged;
     std::function<bool(AgencyChoice&)> agency;
 
-    bool MonthlyOutlooks(KindSlots& slots, EntryMode, std::int32_t, std::int32_t,
+    bool MonthlyOutlooks(KindSlots& kindSlots, EntryMode, std::int32_t, std::int32_t,
                          const ReferencePeriod&, const OutlookDate&) override {
-        return monthly && monthly(slots);
+        return monthly && monthly(kindSlots);
     }
     bool DayOutlook(KindSlots&, EntryMode, int, std::int32_t, std::int32_t, const ReferencePeriod&,
                     const OutlookDate&) override {
         return false;
     }
-    bool MostProbableEvent(EventDialog, KindSlots& slots, const OutlookDate&,
+    bool MostProbableEvent(EventDialog, KindSlots& kindSlots, const OutlookDate&,
                            const ReferenceSettings&, bool& equations) override {
         equations = !equations;
-        return event && event(slots);
+        return event && event(kindSlots);
     }
     std::function<bool(KindSlots&)> user;
     bool UserStatements(KindSlots& statements, int, int) override {
