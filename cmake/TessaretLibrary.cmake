@@ -19,11 +19,11 @@ function(tessaret_library name)
 endfunction()
 
 # Test code is compiled without optimisation in every build type (the
-# libraries under test keep theirs), and the headers nearly every test file
+# libraries under test keep theirs) and with line tables only, and the headers nearly every test file
 # parses (GoogleTest, fmt, the standard library) are precompiled once per test
 # program: together they halve the time the tests take to build.
 function(tessaret_test_build_options name)
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0> -g1)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <fmt/format.h> <filesystem> <functional>
     <map> <memory> <optional> <string> <string_view> <vector> ${ARGN})
 endfunction()
