@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::SeedStudy;
 
-const SeedStudy& Study() {
+const SeedStudy& SeedFiles() {
     static const SeedStudy study = testing::MakeStudyFiles([](const fs::path& d) {
         testing::WriteSeedStudy(d);
         testing::WriteSeedWeightsFilesInto(d);
@@ -153,7 +153,7 @@ std::vector<std::size_t> CutPoints(const std::string& bytes) {
 TEST(DamagedStudy, TheUndamagedStudyReadsAndComputes) {
     testing::TempDir dir;
     testing::TempDir program;
-    Put(dir.path(), Study());
+    Put(dir.path(), SeedFiles());
     EXPECT_EQ(OpenSimulationModule(program.path(), dir.path()), "valid");
     for (const char* area : testing::kSeedAreas) {
         EXPECT_EQ(LoadArea(dir.path(), area), "") << area;
@@ -164,7 +164,7 @@ TEST(DamagedStudy, TheUndamagedStudyReadsAndComputes) {
 }
 
 TEST(DamagedStudy, EveryFileCutShortIsRefusedOrFallsBackAndNothingElseChanges) {
-    const SeedStudy& study = Study();
+    const SeedStudy& study = SeedFiles();
     for (const auto& [name, bytes] : study.Files) {
         for (const std::size_t cut : CutPoints(bytes)) {
             testing::TempDir dir;
@@ -184,7 +184,7 @@ TEST(DamagedStudy, TheRunReportsWhatIsDamaged) {
         std::size_t keep; // bytes kept
         const char* outcome;
     };
-    const SeedStudy& study = Study();
+    const SeedStudy& study = SeedFiles();
     const Case cases[] = {
         {"ClimOtlk.$$$", 0, "file error: ClimOtlk.$$$, line 1"},
         {"SIMULATE.$$$", 0, "file error: SIMULATE.$$$"},

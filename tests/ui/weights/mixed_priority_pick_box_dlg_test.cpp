@@ -16,7 +16,7 @@ namespace {
 
 RankedConstraint Constraint(int code, std::int32_t lower, std::int32_t upper, int position) {
     RankedConstraint c;
-    c.Statement = testing::JanMarStatement(code, lower, upper, 300);
+    c.Statement = tessaret::testing::JanMarStatement(code, lower, upper, 300);
     c.Area = "ABC";
     c.Position = position;
     c.Rank = position;
@@ -61,8 +61,8 @@ bool Enabled(QMenu* menu, const char* name) {
 }
 
 struct Dialog {
-    QApplication& app = testing::App();
-    testing::ScriptedMessageBox box;
+    QApplication& app = tessaret::testing::App();
+    tessaret::testing::ScriptedMessageBox box;
     TMixedPriorityPickBoxDlg dlg;
     Dialog(std::vector<RankedConstraint> ranked, std::vector<int> failed, int height = 400)
         : dlg(std::move(ranked), std::move(failed), true, false, AgencyChoice::FactoryDefaults(),
@@ -121,10 +121,10 @@ TEST(MixedPriorityPickBoxDialog, DistributionPopupFollowsTheGroups) {
 }
 
 TEST(MixedPriorityPickBoxDialog, TheWeightsCallReturnsOrderAndFrame) {
-    testing::OwnerFixture f;
-    testing::ModalScript script;
+    tessaret::testing::OwnerFixture f;
+    tessaret::testing::ModalScript script;
     script.Then([](QWidget* w) {
-        auto* d = testing::As<TMixedPriorityPickBoxDlg>(w);
+        auto* d = tessaret::testing::As<TMixedPriorityPickBoxDlg>(w);
         EXPECT_EQ(d->windowTitle(), "Order by Priority (by dragging)");
         Press(*d, 6, Qt::LeftButton);
         EXPECT_EQ(d->Model().Selection(), std::vector<int>{6});
