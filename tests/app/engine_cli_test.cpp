@@ -3,6 +3,7 @@
 #include "cli_run.h"
 #include "engine/definition_file.h"
 #include "foundation/files.h"
+#include "support/short_area_codes.h"
 #include "support/small_study.h"
 #include "support/temp_dir.h"
 
@@ -222,24 +223,7 @@ TEST(EngineCli, AreaCodesOfOneToThreeCharacters) {
     TempDir original;
     TempDir renamed;
     ASSERT_EQ(RunCli(work, "example --quiet '" + original.path().string() + "'").status, 0);
-    const std::pair<std::string, std::string> renames[] = {
-        {"DUB#", "DB #"}, {"SNN#", "S  #"}, {"DUB", "DB"}, {"SNN", "S"}};
-    for (const auto& entry : fs::directory_iterator(original.path())) {
-        std::string name = entry.path().filename().string();
-        std::string bytes = original.Read(name);
-        for (const auto& [from, to] : renames) {
-            for (std::size_t at = bytes.find(from); at != std::string::npos;
-                 at = bytes.find(from, at + to.size())) {
-                bytes.replace(at, from.size(), to);
-            }
-            const std::string ext = "." + from;
-            if (name.size() > ext.size() &&
-                EqualsIgnoreCase(name.substr(name.size() - ext.size()), ext)) {
-                name = name.substr(0, name.size() - ext.size()) + "." + to;
-            }
-        }
-        renamed.Write(name, bytes);
-    }
+    testing::CopyWithShortAreaCodes(original.path(), renamed.path());
     ASSERT_TRUE(StudyFileExists(renamed.path(), "CLIMOTLK.DB"));
     ASSERT_TRUE(StudyFileExists(renamed.path(), "CLIMATE.S"));
     for (int method = 1; method <= 6; ++method) {

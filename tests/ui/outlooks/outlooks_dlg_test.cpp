@@ -7,6 +7,7 @@
 #include "outlooks/agency_files.h"
 #include "outlooks/outlook_areas.h"
 #include "outlooks/outlook_files.h"
+#include "support/short_area_codes.h"
 #include "support/temp_dir.h"
 #include "support/ui_test_support.h"
 #include "ui/common/message_box.h"
@@ -460,6 +461,37 @@ TEST_F(OutlooksWindowTest, QuitWithoutSavingPutsBackTheSetFiles) {
     again.Open();
     EXPECT_FALSE(again.Module().Unsaved());
     EXPECT_EQ(again.Module().Slots(OutlookKind::Yrla1To3Month), saved);
+}
+
+// Areas of one and two characters are areas like DUB: the example with DUB
+// renamed to DB and SNN to S opens on DB (named in lower case in SNGLAREA.$$$)
+// with its saved statements, and the area dialog offers all three.
+TEST_F(OutlooksWindowTest, AreasOfOneAndTwoCharactersAreOffered) {
+    testing::TempDir example;
+    testing::TempDir dir;
+    ASSERT_GT(ExtractZip(fs::path(TESSARET_EXAMPLES) / "IRELAND.ZIP", example.path()).extracted, 0);
+    testing::CopyWithShortAreaCodes(example.path(), dir.path());
+    study = dir.path();
+    WriteCurrentArea(study, "db");
+    TOutlooksDlg dlg(program, study, nullptr, &entries);
+    dlg.Open();
+    testing::ShowSettled(dlg);
+    EXPECT_EQ(dlg.Module().Area(), "DB");
+    EXPECT_FALSE(dlg.Module().Unsaved()); // CLIMOTLK.DB was read
+    EXPECT_GT(dlg.Module().PositionsInUse(), 0);
+
+    std::vector<std::string> offered;
+    ModalScript script;
+    script.Then([&offered](QWidget* w) {
+        for (QRadioButton* r : As<TPickAnApplicationDlg>(w)->Radios) {
+            offered.push_back(r->text().toStdString());
+        }
+        PickName("S")(w);
+    });
+    Do(&dlg, {OutlooksCommand::SelectArea});
+    EXPECT_EQ(offered, (std::vector<std::string>{"DB", "S", "VAL"}));
+    EXPECT_EQ(dlg.Module().Area(), "S");
+    EXPECT_FALSE(dlg.Module().Unsaved()); // CLIMOTLK.S was read
 }
 
 TEST_F(OutlooksWindowTest, PaneDoubleClicksAndWindowSizesFollowTheDisplayMode) {
