@@ -91,17 +91,20 @@ std::optional<StudyLock> StudyLock::Take(const std::filesystem::path& dir,
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
             if (StillTheFileAt(fd, path)) {
                 std::error_code seen;
-                if (!exclusive && std::filesystem::exists(dir / kGenerationJournalName, seen) &&
-                    ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                if (!exclusive && std::filesystem::exists(dir / kGenerationJournalName, seen)) {
                     // A reader alone in the study puts back the files of a
                     // change that was interrupted, as a run would (with other
                     // readers present, one of them does).
-                    try {
-                        RollBackInterruptedGeneration(dir);
-                    } catch (...) {
-                        ::close(fd);
-                        throw;
+                    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                        try {
+                            RollBackInterruptedGeneration(dir);
+                        } catch (...) {
+                            ::close(fd);
+                            throw;
+                        }
                     }
+                    // Converting a lock gives up the old one first, whether
+                    // the new one is granted or not: take the shared one again.
                     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
                         ::close(fd); // a run came in between: wait for it
                         continue;
