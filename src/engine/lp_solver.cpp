@@ -268,6 +268,7 @@ void TaLinearProgrammingSolution::BuildTableau(int rowsInUse) {
     }
     flushed_.assign(nRows + 1, false);
     phase1RowDead_ = false;
+    searchColumns_.clear();
     status_ = LpSuccess;
     message_.clear();
 }
@@ -322,12 +323,19 @@ bool TaLinearProgrammingSolution::Pivot(int q, int e) {
     basis_[q] = e;
     const int nRows = mUse_ + 3;
     const long double* pivotRow = &tab_[static_cast<std::size_t>(q - 1) * cols_];
-    // Only the columns where the pivot row is non-zero change.
+    // Only the columns where the pivot row is non-zero change (of those still read).
     nonZero_.resize(static_cast<std::size_t>(cols_));
     std::size_t count = 0;
-    for (int k = 1; k <= cols_; ++k) {
-        nonZero_[count] = k; // kept when the entry is non-zero
-        count += IsZero(pivotRow[k - 1]) ? 0 : 1;
+    if (searchColumns_.empty()) {
+        for (int k = 1; k <= cols_; ++k) {
+            nonZero_[count] = k; // kept when the entry is non-zero
+            count += IsZero(pivotRow[k - 1]) ? 0 : 1;
+        }
+    } else {
+        for (int k : searchColumns_) {
+            nonZero_[count] = k;
+            count += IsZero(pivotRow[k - 1]) ? 0 : 1;
+        }
     }
     nonZero_.resize(count);
     for (int i = 1; i <= nRows; ++i) {
@@ -348,11 +356,20 @@ bool TaLinearProgrammingSolution::Pivot(int q, int e) {
             row[e - 1] = 0.0L;
             // First change of this row: every entry is cleared of dust once.
             flushed_[i] = true;
-            for (int k = 0; k < cols_; ++k) {
-                if (std::fabs(row[k]) < Dust) {
-                    row[k] = 0.0L;
+            if (searchColumns_.empty()) {
+                for (int k = 0; k < cols_; ++k) {
+                    if (std::fabs(row[k]) < Dust) {
+                        row[k] = 0.0L;
+                    }
+                    check += row[k];
                 }
-                check += row[k];
+            } else {
+                for (int k : searchColumns_) {
+                    if (std::fabs(row[k - 1]) < Dust) {
+                        row[k - 1] = 0.0L;
+                    }
+                    check += row[k - 1];
+                }
             }
         } else {
             for (int k : nonZero_) {
@@ -576,6 +593,17 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
     std::vector<std::uint32_t> set, next; // the node's basis set and a neighbour's
     const int objectiveRow = mUse_ + 3;
     phase1RowDead_ = true;
+    // Every pivot below enters a column of zero reduced cost (or returns to one that
+    // left the basis, whose reduced cost is zero too), so the objective row keeps its
+    // entries and the other columns are never read again: the search updates only
+    // these. A non-finite entry can then only be noticed in a column that is read.
+    searchColumns_.clear();
+    for (int j = 1; j < cols_; ++j) {
+        if (IsZero(T(objectiveRow, j))) {
+            searchColumns_.push_back(j);
+        }
+    }
+    searchColumns_.push_back(cols_);
 
     auto finish = [&]() {
         weights_.assign(n_, 0.0f);

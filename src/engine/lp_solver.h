@@ -144,6 +144,11 @@ private:
     std::vector<int> nonZero_;  // scratch of Pivot
     // Set while the alternative optima are searched: nothing reads the phase I row then.
     bool phase1RowDead_ = false;
+    // While the alternative optima are searched, the only columns anybody reads: those
+    // with a zero reduced cost and the right-hand side (1-based, increasing). The
+    // search pivots only on such columns, so the objective row never changes and the
+    // set stays the same; the other columns are left as they are. Empty: every column.
+    std::vector<int> searchColumns_;
 
     int solutionsSearched_ = 0;
     int optimaAveraged_ = 0;
