@@ -115,6 +115,35 @@ void AppendRealW(std::string& out, float value, int width, int decimals) {
         }
         return;
     }
+    // With few decimals the float times 10^d is exact in a double (24 + 20 bits), so
+    // rounding it to a whole number, ties to even, is rounding the float's exact value
+    // at d decimals as to_chars does: the whole number's digits with the point put in.
+    if (d <= 6 && std::fabs(value) < 1.0e9f) {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+        const double units =
+            std::nearbyint(std::fabs(static_cast<double>(value)) * kPowersOfTen[d]);
+        // At least d + 1 digits, so that a number below 1 shows its "0".
+        char digits[32];
+        const std::size_t least = d + 1;
+        char* end =
+            std::to_chars(digits + least, digits + sizeof digits, static_cast<std::uint64_t>(units))
+                .ptr;
+        char* begin = digits + least;
+        while (static_cast<std::size_t>(end - begin) < least) {
+            *--begin = '0';
+        }
+        const auto length = static_cast<std::size_t>(end - begin);
+        pad(length + (negative ? 1 : 0) + (d > 0 ? 1 : 0));
+        if (negative) {
+            out += '-';
+        }
+        out.append(begin, length - d);
+        if (d > 0) {
+            out += '.';
+            out.append(end - d, d);
+        }
+        return;
+    }
     // A float widened to double is the same number, and to_chars rounds that number
     // exactly at the given decimals, just as the extended route of RealW does.
     char text[128];

@@ -8,6 +8,7 @@
 #include "testing_lines.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace tessaret {
@@ -60,6 +61,21 @@ TEST(EquationFile, NumbersAreWrittenAsTheGeneralFormatterWritesThem) {
             AppendRealW(text, v, l.width, l.decimals);
             EXPECT_EQ(text, "x" + RealW(v, l.width, l.decimals))
                 << static_cast<double>(v) << " " << l.width << ":" << l.decimals;
+        }
+    }
+    // Ties at the last decimal (k / 2^m) and a spread of magnitudes, signs and digits.
+    std::uint32_t state = 12345u;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float tie = static_cast<float>(static_cast<int>(state >> 12) - (1 << 19)) / 2048.0f;
+        const float spread = std::ldexp(static_cast<float>(state >> 8) / 16777216.0f,
+                                        static_cast<int>(state % 48) - 16) *
+                             ((state & 0x80u) != 0 ? -1.0f : 1.0f);
+        for (const float v : {tie, spread}) {
+            const int decimals = static_cast<int>(state % 8);
+            std::string text;
+            AppendRealW(text, v, 10, decimals);
+            ASSERT_EQ(text, RealW(v, 10, decimals)) << static_cast<double>(v) << " :" << decimals;
         }
     }
 }
