@@ -4,6 +4,7 @@
 // conditions, or the proof that no point meets them all: the exact solve under
 // the least-squares weights, and a quick test of which rows of a linear program
 // can be met together. Internal to the engine.
+#include "engine/vector_clones.h"
 #include "foundation/errors.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ private:
 
     // Brings condition p into the active set, moving x and the multipliers; false when
     // the conditions cannot all be met.
-    bool addCondition(int p) {
+    TESSARET_VECTOR_CLONES bool addCondition(int p) {
         Condition& k = conds_[p];
         double sign = 1.0;
         double s = dot(k.c, x_) - k.b;
@@ -245,7 +246,7 @@ private:
 
     // d = J^T n of the new normal: rotate d[q+1..] into d[q], the same rotations
     // applied to the columns of J, and d[0..q] becomes column q of R.
-    void appendActive(int p, double u, std::vector<double>& d) {
+    TESSARET_VECTOR_CLONES void appendActive(int p, double u, std::vector<double>& d) {
         const int q = static_cast<int>(active_.size());
         for (int j = n_ - 1; j > q; --j) {
             if (d[j] == 0.0) {
@@ -271,7 +272,7 @@ private:
 
     // Deletes active condition `pos`; the Hessenberg part of R is made triangular again
     // by rotations of neighbouring rows, applied to the columns of J as well.
-    void removeActive(int pos) {
+    TESSARET_VECTOR_CLONES void removeActive(int pos) {
         const int q = static_cast<int>(active_.size());
         inActive_[active_[pos]] = false;
         for (int col = pos; col + 1 < q; ++col) {

@@ -2,6 +2,7 @@
 #include "engine/least_squares.h"
 
 #include "engine/closest_point.h"
+#include "engine/vector_clones.h"
 #include "foundation/errors.h"
 #include "foundation/fixed_point.h"
 
@@ -12,7 +13,8 @@
 
 namespace tessaret {
 
-void ReduceRows(FloatRows& rows, std::vector<int>& order, int nU, std::vector<int>* rowIds) {
+TESSARET_VECTOR_CLONES void ReduceRows(FloatRows& rows, std::vector<int>& order, int nU,
+                                       std::vector<int>* rowIds) {
     order.resize(static_cast<std::size_t>(std::max(nU, 0)));
     for (int c = 1; c <= nU; ++c) {
         order[c - 1] = c;

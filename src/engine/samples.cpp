@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace tessaret {
 
@@ -159,11 +161,52 @@ ClimateOpener StudyClimateOpener(const std::filesystem::path& dir,
 
 namespace {
 
-void AddMeans(PeriodSample& r, const ClimateDays& days, std::int32_t d1, std::int32_t d2,
+// The day sums of one area's periods: statements about one period (the terciles of a
+// distribution, say) read its days once a year. Each record names the first record of
+// its period, which keeps the days and sums it read last.
+class PeriodSums {
+public:
+    PeriodSums(const ClimateDays& days, const std::vector<PeriodSample*>& records)
+        : days_(days), first_(records.size()), sums_(records.size()) {
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            first_[k] = k;
+            for (std::size_t j = 0; j < k; ++j) {
+                if (records[j]->PeriodStart == records[k]->PeriodStart &&
+                    records[j]->PeriodEnd == records[k]->PeriodEnd) {
+                    first_[k] = j;
+                    break;
+                }
+            }
+        }
+    }
+
+    // The sums of days d1..d2 of record k.
+    void Of(std::size_t k, std::int32_t d1, std::int32_t d2, float& sumT, float& sumP) {
+        const Sum& kept = sums_[first_[k]];
+        if (kept.known && kept.d1 == d1 && kept.d2 == d2) {
+            sumT = kept.t;
+            sumP = kept.p;
+            return;
+        }
+        days_.SumDays(d1, d2, sumT, sumP);
+        sums_[k] = Sum{true, d1, d2, sumT, sumP};
+    }
+
+private:
+    struct Sum {
+        bool known = false;
+        std::int32_t d1 = 0;
+        std::int32_t d2 = 0;
+        float t = 0;
+        float p = 0;
+    };
+    const ClimateDays& days_;
+    std::vector<std::size_t> first_;
+    std::vector<Sum> sums_;
+};
+
+void AddMeans(PeriodSample& r, float sumT, float sumP, std::int32_t d1, std::int32_t d2,
               std::vector<float>& toT, std::vector<float>& toP) {
-    float sumT = 0;
-    float sumP = 0;
-    days.SumDays(d1, d2, sumT, sumP);
     const auto length = static_cast<float>(d2 - d1 + 1);
     if (r.HasT) {
         toT.push_back(sumT / length);
@@ -194,12 +237,18 @@ void ReadPeriodMeans(SampleTable& samples, const UsableYearList& usable, int are
             continue;
         }
         const std::unique_ptr<ClimateDays> days = open(a);
+        PeriodSums sums(*days, records);
+        float sumT = 0;
+        float sumP = 0;
 
         for (std::size_t i = 0; i < usable.Years.size(); ++i) {
             const std::int32_t shift = usable.Shifts[i];
-            for (PeriodSample* r : records) {
-                AddMeans(*r, *days, r->PeriodStart + shift, r->PeriodEnd + shift, r->SampleT,
-                         r->SampleP);
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                PeriodSample* r = records[k];
+                const std::int32_t d1 = r->PeriodStart + shift;
+                const std::int32_t d2 = r->PeriodEnd + shift;
+                sums.Of(k, d1, d2, sumT, sumP);
+                AddMeans(*r, sumT, sumP, d1, d2, r->SampleT, r->SampleP);
                 ++r->SampleCount;
                 r->FirstSampleYear = std::min(r->FirstSampleYear, usable.Years[i]);
             }
@@ -212,7 +261,8 @@ void ReadPeriodMeans(SampleTable& samples, const UsableYearList& usable, int are
             hi = std::max<int>(hi, r->RefEnd);
         }
         for (int year = lo; year <= hi; ++year) {
-            for (PeriodSample* r : records) {
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                PeriodSample* r = records[k];
                 if (year < r->RefBegin || year > r->RefEnd) {
                     continue;
                 }
@@ -228,7 +278,8 @@ void ReadPeriodMeans(SampleTable& samples, const UsableYearList& usable, int are
                 const std::int32_t e = s.DayNumber + (r->PeriodEnd - r->PeriodStart);
                 // A reference year whose period leaves the data is skipped.
                 if (days->FirstDay() <= s.DayNumber && e <= days->LastDay()) {
-                    AddMeans(*r, *days, s.DayNumber, e, r->RefT, r->RefP);
+                    sums.Of(k, s.DayNumber, e, sumT, sumP);
+                    AddMeans(*r, sumT, sumP, s.DayNumber, e, r->RefT, r->RefP);
                     ++r->RefCount;
                 }
             }

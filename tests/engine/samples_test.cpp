@@ -4,9 +4,12 @@
 #include "foundation/errors.h"
 #include "foundation/files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <span>
+#include <utility>
 
 namespace tessaret {
 namespace {
@@ -158,6 +161,52 @@ TEST(PeriodSamples, MeansOfUsableAndReferenceYears) {
         sum += static_cast<float>(d % 13);
     }
     EXPECT_EQ(r.SampleP[1], sum / 90.0f);
+}
+
+TEST(PeriodSamples, StatementsAboutOnePeriodReadItsDaysOnceWithTheMeansOfTheirOwn) {
+    const AreaDataRange range{Day(1, 1, 1950), Day(31, 12, 2007)};
+    const SeriesWindow w = Window(Day(1, 6, 2008), 1, 6, 2003, 3);
+    const PeriodDays season = StatementPeriodDays(1, 6, 31, 8, 5);
+    const AreaPeriod period{1, season.Start, season.End};
+    const UsableYearList usable = FindUsableYears(w, {&period, 1}, {&range, 1});
+    ASSERT_EQ(usable.Count(), 3);
+    // The same season with two reference periods, and a longer one from the same day.
+    const SampleKey keys[] = {{season.Start, season.End, 1971, 2000, 1},
+                              {season.Start, season.End, 1961, 1990, 1},
+                              {season.Start, season.End + 5, 1971, 2000, 1}};
+    auto read = [&](std::span<const SampleKey> these, std::vector<PeriodDays>* log) {
+        SampleTable t;
+        for (const SampleKey& key : these) {
+            t.FindOrAddSample(key, SampleVariable::Temperature);
+            t.FindOrAddSample(key, SampleVariable::Precipitation);
+        }
+        ReadPeriodMeans(t, usable, 1, [&](int) {
+            return std::make_unique<FakeDays>(range.First, range.Last, log);
+        });
+        return t;
+    };
+    std::vector<PeriodDays> log;
+    const SampleTable together = read(keys, &log);
+    for (int k = 0; k < 3; ++k) {
+        const SampleTable alone = read({&keys[k], 1}, nullptr);
+        const PeriodSample& a = alone[1];
+        const PeriodSample& b = together[k + 1];
+        EXPECT_EQ(a.SampleT, b.SampleT) << k;
+        EXPECT_EQ(a.SampleP, b.SampleP) << k;
+        EXPECT_EQ(a.RefT, b.RefT) << k;
+        EXPECT_EQ(a.RefP, b.RefP) << k;
+        EXPECT_EQ(a.RefCount, b.RefCount) << k;
+    }
+    // 3 usable years and 40 reference years of the season, 3 + 30 of the longer one.
+    EXPECT_EQ(log.size(), 43u + 33u);
+    std::sort(log.begin(), log.end(), [](const PeriodDays& x, const PeriodDays& y) {
+        return std::pair{x.Start, x.End} < std::pair{y.Start, y.End};
+    });
+    EXPECT_EQ(std::adjacent_find(log.begin(), log.end(),
+                                 [](const PeriodDays& x, const PeriodDays& y) {
+                                     return x.Start == y.Start && x.End == y.End;
+                                 }),
+              log.end());
 }
 
 TEST(SortAscending, SortsInPlace) {
