@@ -174,6 +174,12 @@ struct LpResult {
     }
 };
 
+// A quick guess of how many leading rows (n coefficients and the right-hand side each,
+// in priority order) can be met together with x >= 0; 0 for no guess. The solver
+// confirms it with its own phase I runs, so a wrong guess costs time, never a result.
+int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
+                         std::span<const LpRowKind> kinds, int n);
+
 // objective: J entries 0 or 1. May raise EInternalError with a status message.
 LpResult SolveLp(const LpEquations& table, std::span<const float> objective, int maxOptima,
                  int maxSolutions);

@@ -259,6 +259,12 @@ TEST(LpSolver, DropSearchDecidesAsDroppingOneRowAtATime) {
         EXPECT_EQ(searched.Message(), stepped.Message());
         EXPECT_EQ(searched.SolutionsSearched(), stepped.SolutionsSearched());
         EXPECT_EQ(searched.OptimaAveraged(), stepped.OptimaAveraged());
+        // The quick guess the search starts from is right on every one of them.
+        std::vector<std::vector<long double>> wide;
+        for (const std::vector<float>& row : rows) {
+            wide.emplace_back(row.begin(), row.end());
+        }
+        EXPECT_EQ(GuessRowsMetTogether(wide, kinds, years), stepped.RowsInUse());
         ASSERT_EQ(searched.Weights().size(), stepped.Weights().size());
         for (std::size_t j = 0; j < searched.Weights().size(); ++j) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(searched.Weights()[j]),
@@ -266,6 +272,31 @@ TEST(LpSolver, DropSearchDecidesAsDroppingOneRowAtATime) {
                 << "year " << j + 1;
         }
     }
+}
+
+// The guess on small programs over three years whose sum is 3: rows that the vertex
+// so far meets, that need a phase I of their own, that repeat earlier rows, that are
+// stated "at least" or with a negative right-hand side.
+TEST(LpRowGuess, RowsMetTogether) {
+    using K = LpRowKind;
+    const auto E = K::Equality, M = K::AtMost, L = K::AtLeast;
+    const std::vector<long double> sum{1, 1, 1, 3};
+    const struct {
+        std::vector<std::vector<long double>> rows;
+        std::vector<K> kinds;
+        int met;
+    } cases[] = {
+        {{sum, {1, 0, 0, 0.5L}, {0, 1, 0, 1}, {0, 0, 1, 1}}, {E, M, M, M}, 3},
+        {{sum, {1, 1, 0, 2}, {1, 1, 0, 2}, {0, 0, 1, 1}, {1, 0, 0, 5}}, {E, E, E, E, E}, 4},
+        {{sum, {1, 0, 0, 2}, {0, 1, 0, 2}}, {E, L, L}, 2},
+        {{sum, {-1, 0, 0, -2}, {0, -1, 0, -1}, {0, 0, -1, -0.5L}}, {E, M, M, M}, 3},
+        {{sum, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 2}}, {E, E, E, E, M}, 5},
+        {{{1, 1, 1, -1}, {1, 0, 0, 1}}, {E, M}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GuessRowsMetTogether(c.rows, c.kinds, 3), c.met) << &c - cases;
+    }
+    EXPECT_EQ(GuessRowsMetTogether({{1, 1}}, std::vector<K>{E}, 3), 0); // a short row
 }
 
 } // namespace
