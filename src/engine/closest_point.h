@@ -2,8 +2,7 @@
 #pragma once
 // The point closest to a target (Euclidean distance) that meets linear
 // conditions, or the proof that no point meets them all: the exact solve under
-// the least-squares weights, and a quick test of which rows of a linear program
-// can be met together. Internal to the engine.
+// the least-squares weights. Internal to the engine.
 #include "engine/vector_clones.h"
 #include "foundation/errors.h"
 
@@ -71,32 +70,6 @@ public:
             after.push_back(x_);
         }
         return false;
-    }
-
-    // How many leading conditions can be met together: the first `base` are taken as
-    // Solve takes them, then the others join one at a time in list order, each
-    // followed by every inequality already in play that it leaves violated. The
-    // answer is the length of the longest list prefix (at least `base`) that can be
-    // met, or 0 when not even the first `base` can.
-    std::size_t LongestFeasiblePrefix(const std::vector<double>& x, std::size_t base) {
-        start(x);
-        for (std::size_t e = 0; e < base; ++e) {
-            if (conds_[e].equality && !addCondition(static_cast<int>(e))) {
-                return 0;
-            }
-        }
-        if (!settle(base)) {
-            return 0;
-        }
-        for (std::size_t k = base; k < conds_.size(); ++k) {
-            if (conds_[k].equality && !addCondition(static_cast<int>(k))) {
-                return k;
-            }
-            if (!settle(k + 1)) {
-                return k;
-            }
-        }
-        return conds_.size();
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "engine/least_squares.h"
 
 #include "engine/closest_point.h"
+#include "engine/row_prefix_guess.h"
 #include "engine/vector_clones.h"
 #include "foundation/errors.h"
 #include "foundation/fixed_point.h"
@@ -139,36 +140,68 @@ bool StrictVariablesPositive(const WeightEquations& t, const std::vector<int>& r
     return true;
 }
 
-// The most constraints of `kept` (table rows, the sum row first) that a closest point
-// can meet together when they join one at a time behind the sign conditions on the
-// weights; kept.size() - 1 when all of them or no guess. upTo[c]: the conditions of
-// the sum row and the first c constraints.
-std::size_t LongestFeasiblePrefixGuess(const WeightEquations& t, const std::vector<int>& kept,
-                                       const std::vector<std::size_t>& upTo) {
-    std::vector<Condition> conditions = ConditionsOf(t, kept);
-    if (std::all_of(conditions.begin(), conditions.end(),
-                    [](const Condition& k) { return k.equality; })) {
+// The most constraints of `kept` (table rows, the sum row first) that can be met
+// together, guessed quickly; kept.size() - 1 when all of them or no guess. A wrong
+// guess costs a solve or two, never a result: the solves confirm it.
+std::size_t LongestFeasiblePrefixGuess(const WeightEquations& t, const std::vector<int>& kept) {
+    const int nYears = t.YearCount();
+    // A weight that must be positive has no bound in the closest-point problem: it is
+    // free, the difference of two variables >= 0, the second with a column of its own.
+    std::vector<int> freeYears;
+    for (int j = 1; j <= nYears; ++j) {
+        if (t.MustBePositive(j)) {
+            freeYears.push_back(j);
+        }
+    }
+    struct Joining {
+        int row;
+        bool condition; // false for a row whose slack is free
+        LpRowKind kind;
+    };
+    std::vector<Joining> joining;
+    bool equalities = freeYears.size() == static_cast<std::size_t>(nYears);
+    for (int row : kept) {
+        const int slack = t.SlackColumnOfRow(row);
+        if (slack == 0) {
+            joining.push_back({row, true, LpRowKind::Equality});
+        } else if (t.MustBePositive(slack)) {
+            joining.push_back({row, false, LpRowKind::Equality});
+        } else {
+            // a.w + sigma s = b with s >= 0: a.w <= b for sigma > 0, a.w >= b else
+            joining.push_back(
+                {row, true,
+                 t.Coefficient(row, slack) > 0 ? LpRowKind::AtMost : LpRowKind::AtLeast});
+            equalities = false;
+        }
+    }
+    if (equalities) {
         return kept.size() - 1; // their solves take no longer than the guess
     }
-    const std::size_t n = upTo.back();
-    const std::size_t bounds = conditions.size() - n;
-    std::rotate(conditions.begin(), conditions.begin() + static_cast<std::ptrdiff_t>(n),
-                conditions.end());
-    std::size_t met = 0;
-    try {
-        ClosestPoint problem(t.YearCount(), std::move(conditions));
-        met = problem.LongestFeasiblePrefix(std::vector<double>(t.YearCount(), 1.0), bounds + 1);
-    } catch (const EInternalError&) {
-        return kept.size() - 1;
+    const std::size_t n = static_cast<std::size_t>(nYears) + freeYears.size();
+    RowPrefixGuess guess(static_cast<int>(n), static_cast<int>(kept.size()));
+    std::vector<double> c(n);
+    for (std::size_t i = 0; i < joining.size(); ++i) {
+        if (!joining[i].condition) {
+            continue;
+        }
+        const int row = joining[i].row;
+        for (int j = 1; j <= nYears; ++j) {
+            c[static_cast<std::size_t>(j - 1)] = t.Coefficient(row, j);
+        }
+        for (std::size_t f = 0; f < freeYears.size(); ++f) {
+            c[static_cast<std::size_t>(nYears) + f] =
+                -c[static_cast<std::size_t>(freeYears[f] - 1)];
+        }
+        switch (guess.Join(c, t.RightHandSide(row), joining[i].kind)) {
+        case RowPrefixGuess::Outcome::Met:
+            break;
+        case RowPrefixGuess::Outcome::NotMet:
+            return i == 0 ? kept.size() - 1 : i - 1;
+        case RowPrefixGuess::Outcome::GaveUp:
+            return kept.size() - 1;
+        }
     }
-    if (met == 0) {
-        return kept.size() - 1;
-    }
-    std::size_t count = 0;
-    while (count + 1 < upTo.size() && bounds + upTo[count + 1] <= met) {
-        ++count;
-    }
-    return count;
+    return kept.size() - 1;
 }
 
 } // namespace
@@ -253,7 +286,7 @@ LeastSquaresResult SolveLeastSquares(const WeightEquations& table) {
     std::vector<double> w;
     // A guess of the most constraints that can be met, confirmed by the solves of that
     // many and one more, spares the bisection its solves.
-    const std::size_t guess = LongestFeasiblePrefixGuess(table, kept, conditionsUpTo);
+    const std::size_t guess = LongestFeasiblePrefixGuess(table, kept);
     bool feasible = false;
     bool confirmed = false;
     if (guess < count) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/lp_solver.h"
 
-#include "engine/vector_clones.h"
+#include "engine/row_prefix_guess.h"
 #include "foundation/errors.h"
 #include "foundation/fixed_point.h"
 
@@ -707,196 +707,6 @@ bool Mendable(LpStatus s) {
 
 } // namespace
 
-namespace {
-
-// row -= f * pivot over `width` entries: the guess's one loop that matters.
-TESSARET_VECTOR_CLONES void SubtractMultiple(double* row, const double* pivot, double f,
-                                             std::size_t width) {
-    for (std::size_t c = 0; c < width; ++c) {
-        row[c] -= f * pivot[c];
-    }
-}
-
-// How many leading rows of a linear program can be met together with x >= 0, guessed
-// quickly: the rows join one at a time, in priority order, each written in terms of the
-// vertex the rows before it reached; a row that this vertex does not meet gets an
-// artificial variable of its own, which a short phase I drives to zero when the rows
-// can be met together. Double precision, a dense tableau whose rows are kept divided by
-// their basic entry. 0 when the sum row alone fails or the guess gives up.
-class RowPrefixGuess {
-public:
-    RowPrefixGuess(int n, int m)
-        : n_(static_cast<std::size_t>(n)), m_(static_cast<std::size_t>(m)), artificial_(n_ + m_),
-          rhs_(n_ + m_ + 1), width_(n_ + m_ + 2) {
-        tab_.reserve(m_ * width_);
-    }
-
-    int Longest(const std::vector<std::vector<long double>>& rows,
-                std::span<const LpRowKind> kinds) {
-        for (std::size_t i = 0; i < m_; ++i) {
-            switch (Join(rows[i], kinds[i], i)) {
-            case Outcome::Met:
-                break;
-            case Outcome::NotMet:
-                return static_cast<int>(i);
-            case Outcome::GaveUp:
-                return 0;
-            }
-        }
-        return static_cast<int>(m_);
-    }
-
-private:
-    enum class Outcome { Met, NotMet, GaveUp };
-    static constexpr double Tolerance = 1E-9;
-
-    double* Row(std::size_t r) { return tab_.data() + r * width_; }
-
-    // Divides row r by its entry in column c and clears column c in every other row.
-    void Pivot(std::size_t r, std::size_t c) {
-        double* pivot = Row(r);
-        const double p = pivot[c];
-        for (std::size_t k = 0; k < width_; ++k) {
-            pivot[k] /= p;
-        }
-        pivot[c] = 1.0;
-        for (std::size_t i = 0; i < basis_.size(); ++i) {
-            double* row = Row(i);
-            if (i != r && row[c] != 0.0) {
-                SubtractMultiple(row, pivot, row[c], width_);
-                row[c] = 0.0;
-            }
-        }
-        basis_[r] = c;
-    }
-
-    void DropRow(std::size_t r) {
-        const std::size_t last = basis_.size() - 1;
-        if (r != last) {
-            std::copy(Row(last), Row(last) + width_, Row(r));
-            basis_[r] = basis_[last];
-        }
-        basis_.pop_back();
-        tab_.resize(basis_.size() * width_);
-    }
-
-    void ClearArtificial() {
-        for (std::size_t i = 0; i < basis_.size(); ++i) {
-            Row(i)[artificial_] = 0.0;
-        }
-    }
-
-    Outcome Join(const std::vector<long double>& coefficients, LpRowKind kind, std::size_t i) {
-        const std::size_t r = basis_.size();
-        tab_.resize((r + 1) * width_, 0.0);
-        double* row = Row(r);
-        double scale = 1.0;
-        for (std::size_t j = 0; j < n_; ++j) {
-            row[j] = static_cast<double>(coefficients[j]);
-            scale = std::max(scale, std::fabs(row[j]));
-        }
-        row[rhs_] = static_cast<double>(coefficients[n_]);
-        scale = std::max(scale, std::fabs(row[rhs_]));
-        const std::size_t slack = n_ + i;
-        if (kind != LpRowKind::Equality) {
-            row[slack] = kind == LpRowKind::AtMost ? 1.0 : -1.0;
-        }
-        for (std::size_t k = 0; k < r; ++k) {
-            const double f = row[basis_[k]];
-            if (f != 0.0) {
-                SubtractMultiple(row, Row(k), f, width_);
-                row[basis_[k]] = 0.0;
-            }
-        }
-        const double tolerance = Tolerance * scale;
-        basis_.push_back(artificial_);
-        if (kind != LpRowKind::Equality && row[rhs_] * row[slack] >= -tolerance) {
-            // The vertex meets the row: its slack takes the row, at a value >= 0.
-            Pivot(r, slack);
-            if (row[rhs_] < 0.0) {
-                row[rhs_] = 0.0;
-            }
-            return Outcome::Met;
-        }
-        if (row[rhs_] < 0.0) {
-            for (std::size_t k = 0; k < width_; ++k) {
-                row[k] = -row[k];
-            }
-        }
-        row[artificial_] = 1.0;
-        // Phase I of the artificial alone: z = rhs - sum of row[j] x_j.
-        const std::size_t limit = 20 * width_ + 100;
-        for (std::size_t step = 0;; ++step) {
-            if (step > limit) {
-                return Outcome::GaveUp;
-            }
-            const std::size_t a = ArtificialRow();
-            double* z = Row(a);
-            std::size_t enter = width_;
-            double best = tolerance;
-            for (std::size_t j = 0; j < artificial_; ++j) {
-                if (z[j] > best) {
-                    best = z[j];
-                    enter = j;
-                }
-            }
-            if (enter == width_) {
-                if (z[rhs_] > tolerance) {
-                    return Outcome::NotMet;
-                }
-                // At zero: out of the basis through any other column, or the row
-                // repeats the rows before it.
-                for (std::size_t j = 0; j < artificial_ && enter == width_; ++j) {
-                    if (std::fabs(z[j]) > tolerance) {
-                        enter = j;
-                    }
-                }
-                if (enter == width_) {
-                    DropRow(a);
-                } else {
-                    Pivot(a, enter);
-                }
-                ClearArtificial();
-                return Outcome::Met;
-            }
-            // The ratio test; on a tie the artificial leaves.
-            std::size_t leave = a;
-            double ratio = std::max(z[rhs_], 0.0) / z[enter];
-            for (std::size_t k = 0; k < basis_.size(); ++k) {
-                const double* rowK = Row(k);
-                if (k == a || !(rowK[enter] > tolerance)) {
-                    continue;
-                }
-                const double t = std::max(rowK[rhs_], 0.0) / rowK[enter];
-                if (t < ratio) {
-                    ratio = t;
-                    leave = k;
-                }
-            }
-            Pivot(leave, enter);
-            if (leave == a) {
-                ClearArtificial();
-                return Outcome::Met;
-            }
-        }
-    }
-
-    std::size_t ArtificialRow() const {
-        return static_cast<std::size_t>(std::find(basis_.begin(), basis_.end(), artificial_) -
-                                        basis_.begin());
-    }
-
-    std::size_t n_;
-    std::size_t m_;
-    std::size_t artificial_; // the column of the joining row's artificial variable
-    std::size_t rhs_;
-    std::size_t width_;
-    std::vector<double> tab_; // a row of width_ per row joined
-    std::vector<std::size_t> basis_;
-};
-
-} // namespace
-
 int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
                          std::span<const LpRowKind> kinds, int n) {
     if (rows.empty() || kinds.size() != rows.size() || n < 1) {
@@ -907,7 +717,20 @@ int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
             return 0;
         }
     }
-    return RowPrefixGuess(n, static_cast<int>(rows.size())).Longest(rows, kinds);
+    RowPrefixGuess guess(n, static_cast<int>(rows.size()));
+    std::vector<double> c(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::copy(rows[i].begin(), rows[i].end() - 1, c.begin());
+        switch (guess.Join(c, static_cast<double>(rows[i].back()), kinds[i])) {
+        case RowPrefixGuess::Outcome::Met:
+            break;
+        case RowPrefixGuess::Outcome::NotMet:
+            return static_cast<int>(i);
+        case RowPrefixGuess::Outcome::GaveUp:
+            return 0;
+        }
+    }
+    return static_cast<int>(rows.size());
 }
 
 int TaLinearProgrammingSolution::PredictedRowsInUse() const {

@@ -14,6 +14,7 @@
 // The run writes EQUATION.$$$ from the same table just before the call.
 #include "engine/equations.h"
 #include "engine/least_squares.h"
+#include "engine/row_prefix_guess.h"
 
 #include <cstdint>
 #include <span>
@@ -73,9 +74,6 @@ enum LpStatus : std::int32_t {
     LpArithmetic = 8,
     LpNotTerminating = 9, // the pivoting did not terminate within its iteration bound
 };
-
-// Row kinds after normalisation.
-enum class LpRowKind { Equality = 0, AtMost = 1, AtLeast = 2 };
 
 class TaLinearProgrammingSolution {
 public:
