@@ -140,6 +140,52 @@ public:
         }
     }
 
+    // Four periods at a time: each sum still adds its days one after the other, but
+    // the additions of the four need not wait for each other.
+    void SumPeriods(std::span<const std::int32_t> starts, std::int32_t length,
+                    std::span<float> sumT, std::span<float> sumP) const override {
+        std::vector<const ClimateValues*> from(starts.size());
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::int32_t d2 = starts[i] + length - 1;
+            if (!series_.Contains(starts[i]) || !series_.Contains(d2)) {
+                throw EFileError(label_ + ": days " + DateText(TDate{starts[i]}) + " to " +
+                                 DateText(TDate{d2}) + " lie outside the record");
+            }
+            from[i] = length > 0 ? series_.Days(starts[i], d2).data() : nullptr;
+        }
+        const auto days = static_cast<std::size_t>(std::max(length, 0));
+        std::size_t i = 0;
+        for (; i + 4 <= starts.size(); i += 4) {
+            const ClimateValues* f0 = from[i];
+            const ClimateValues* f1 = from[i + 1];
+            const ClimateValues* f2 = from[i + 2];
+            const ClimateValues* f3 = from[i + 3];
+            float t0 = 0, t1 = 0, t2 = 0, t3 = 0;
+            float p0 = 0, p1 = 0, p2 = 0, p3 = 0;
+            for (std::size_t d = 0; d < days; ++d) {
+                t0 += static_cast<float>(f0[d].Temperature);
+                t1 += static_cast<float>(f1[d].Temperature);
+                t2 += static_cast<float>(f2[d].Temperature);
+                t3 += static_cast<float>(f3[d].Temperature);
+                p0 += static_cast<float>(f0[d].Precipitation);
+                p1 += static_cast<float>(f1[d].Precipitation);
+                p2 += static_cast<float>(f2[d].Precipitation);
+                p3 += static_cast<float>(f3[d].Precipitation);
+            }
+            sumT[i] = t0;
+            sumT[i + 1] = t1;
+            sumT[i + 2] = t2;
+            sumT[i + 3] = t3;
+            sumP[i] = p0;
+            sumP[i + 1] = p1;
+            sumP[i + 2] = p2;
+            sumP[i + 3] = p3;
+        }
+        for (; i < starts.size(); ++i) {
+            SumDays(starts[i], starts[i] + length - 1, sumT[i], sumP[i]);
+        }
+    }
+
 private:
     TClimateSeries series_;
     std::string label_;
@@ -161,58 +207,71 @@ ClimateOpener StudyClimateOpener(const std::filesystem::path& dir,
 
 namespace {
 
-// The day sums of one area's periods: statements about one period (the terciles of a
-// distribution, say) read its days once a year. Each record names the first record of
-// its period, which keeps the days and sums it read last.
-class PeriodSums {
-public:
-    PeriodSums(const ClimateDays& days, const std::vector<PeriodSample*>& records)
-        : days_(days), first_(records.size()), sums_(records.size()) {
-        for (std::size_t k = 0; k < records.size(); ++k) {
-            first_[k] = k;
-            for (std::size_t j = 0; j < k; ++j) {
-                if (records[j]->PeriodStart == records[k]->PeriodStart &&
-                    records[j]->PeriodEnd == records[k]->PeriodEnd) {
-                    first_[k] = j;
-                    break;
-                }
+// Day sums of one record's periods, one per start day.
+struct PeriodDaySums {
+    std::vector<std::int32_t> starts;
+    std::vector<float> t;
+    std::vector<float> p;
+};
+
+// Fills the sums of record k's starts (ascending). A start that an earlier record of the
+// same period has summed already takes its sums: statements about one period (the
+// terciles of a distribution, say) read its days once.
+void SumPeriodDays(std::vector<PeriodDaySums>& sums, std::size_t k,
+                   const std::vector<PeriodSample*>& records, const ClimateDays& days) {
+    PeriodDaySums& own = sums[k];
+    const std::size_t n = own.starts.size();
+    own.t.assign(n, 0.0f);
+    own.p.assign(n, 0.0f);
+    std::vector<char> known(n, 0);
+    for (std::size_t j = 0; j < k; ++j) {
+        if (records[j]->PeriodStart != records[k]->PeriodStart ||
+            records[j]->PeriodEnd != records[k]->PeriodEnd) {
+            continue;
+        }
+        const PeriodDaySums& earlier = sums[j];
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            while (at < earlier.starts.size() && earlier.starts[at] < own.starts[i]) {
+                ++at;
+            }
+            if (at < earlier.starts.size() && earlier.starts[at] == own.starts[i] && !known[i]) {
+                own.t[i] = earlier.t[at];
+                own.p[i] = earlier.p[at];
+                known[i] = 1;
             }
         }
     }
-
-    // The sums of days d1..d2 of record k.
-    void Of(std::size_t k, std::int32_t d1, std::int32_t d2, float& sumT, float& sumP) {
-        const Sum& kept = sums_[first_[k]];
-        if (kept.known && kept.d1 == d1 && kept.d2 == d2) {
-            sumT = kept.t;
-            sumP = kept.p;
-            return;
+    std::vector<std::int32_t> missing;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!known[i]) {
+            missing.push_back(own.starts[i]);
         }
-        days_.SumDays(d1, d2, sumT, sumP);
-        sums_[k] = Sum{true, d1, d2, sumT, sumP};
     }
+    if (missing.empty()) {
+        return;
+    }
+    std::vector<float> t(missing.size());
+    std::vector<float> p(missing.size());
+    days.SumPeriods(missing, records[k]->PeriodEnd - records[k]->PeriodStart + 1, t, p);
+    for (std::size_t i = 0, m = 0; i < n; ++i) {
+        if (!known[i]) {
+            own.t[i] = t[m];
+            own.p[i] = p[m];
+            ++m;
+        }
+    }
+}
 
-private:
-    struct Sum {
-        bool known = false;
-        std::int32_t d1 = 0;
-        std::int32_t d2 = 0;
-        float t = 0;
-        float p = 0;
-    };
-    const ClimateDays& days_;
-    std::vector<std::size_t> first_;
-    std::vector<Sum> sums_;
-};
-
-void AddMeans(PeriodSample& r, float sumT, float sumP, std::int32_t d1, std::int32_t d2,
-              std::vector<float>& toT, std::vector<float>& toP) {
-    const auto length = static_cast<float>(d2 - d1 + 1);
+// The means of start i of the sums: the record's period is as long everywhere.
+void AddMeans(PeriodSample& r, const PeriodDaySums& sums, std::size_t i, std::vector<float>& toT,
+              std::vector<float>& toP) {
+    const auto length = static_cast<float>(r.PeriodEnd - r.PeriodStart + 1);
     if (r.HasT) {
-        toT.push_back(sumT / length);
+        toT.push_back(sums.t[i] / length);
     }
     if (r.HasP) {
-        toP.push_back(sumP / length);
+        toP.push_back(sums.p[i] / length);
     }
 }
 
@@ -237,51 +296,49 @@ void ReadPeriodMeans(SampleTable& samples, const UsableYearList& usable, int are
             continue;
         }
         const std::unique_ptr<ClimateDays> days = open(a);
-        PeriodSums sums(*days, records);
-        float sumT = 0;
-        float sumP = 0;
 
-        for (std::size_t i = 0; i < usable.Years.size(); ++i) {
-            const std::int32_t shift = usable.Shifts[i];
-            for (std::size_t k = 0; k < records.size(); ++k) {
-                PeriodSample* r = records[k];
-                const std::int32_t d1 = r->PeriodStart + shift;
-                const std::int32_t d2 = r->PeriodEnd + shift;
-                sums.Of(k, d1, d2, sumT, sumP);
-                AddMeans(*r, sumT, sumP, d1, d2, r->SampleT, r->SampleP);
+        // Every record's period shifted to each usable year.
+        std::vector<PeriodDaySums> sums(records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            PeriodSample* r = records[k];
+            for (const std::int32_t shift : usable.Shifts) {
+                sums[k].starts.push_back(r->PeriodStart + shift);
+            }
+            SumPeriodDays(sums, k, records, *days);
+            for (std::size_t i = 0; i < usable.Years.size(); ++i) {
+                AddMeans(*r, sums[k], i, r->SampleT, r->SampleP);
                 ++r->SampleCount;
                 r->FirstSampleYear = std::min(r->FirstSampleYear, usable.Years[i]);
             }
         }
 
-        int lo = 30000;
-        int hi = -30000;
-        for (const PeriodSample* r : records) {
-            lo = std::min<int>(lo, r->RefBegin);
-            hi = std::max<int>(hi, r->RefEnd);
-        }
-        for (int year = lo; year <= hi; ++year) {
-            for (std::size_t k = 0; k < records.size(); ++k) {
-                PeriodSample* r = records[k];
-                if (year < r->RefBegin || year > r->RefEnd) {
-                    continue;
-                }
-                TDate period;
-                period.DayNumber = r->PeriodStart;
-                int d = 0;
-                int m = 0;
-                int y = 0;
+        // Every record's period in each of its reference years; a reference year whose
+        // period leaves the data is skipped.
+        sums.assign(records.size(), PeriodDaySums{});
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            PeriodSample* r = records[k];
+            TDate period;
+            period.DayNumber = r->PeriodStart;
+            int d = 0;
+            int m = 0;
+            int y = 0;
+            if (!period.GetDate(d, m, y)) {
+                continue;
+            }
+            for (int year = r->RefBegin; year <= r->RefEnd; ++year) {
                 TDate s;
-                if (!period.GetDate(d, m, y) || !s.SetDate(d, m, year)) {
+                if (!s.SetDate(d, m, year)) {
                     continue;
                 }
                 const std::int32_t e = s.DayNumber + (r->PeriodEnd - r->PeriodStart);
-                // A reference year whose period leaves the data is skipped.
                 if (days->FirstDay() <= s.DayNumber && e <= days->LastDay()) {
-                    sums.Of(k, s.DayNumber, e, sumT, sumP);
-                    AddMeans(*r, sumT, sumP, s.DayNumber, e, r->RefT, r->RefP);
-                    ++r->RefCount;
+                    sums[k].starts.push_back(s.DayNumber);
                 }
+            }
+            SumPeriodDays(sums, k, records, *days);
+            for (std::size_t i = 0; i < sums[k].starts.size(); ++i) {
+                AddMeans(*r, sums[k], i, r->RefT, r->RefP);
+                ++r->RefCount;
             }
         }
     }

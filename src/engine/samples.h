@@ -133,6 +133,13 @@ public:
     // Sums of temperature and precipitation over days d1..d2 in single
     // precision, day by day. Throws EFileError when a day lies outside the file.
     virtual void SumDays(std::int32_t d1, std::int32_t d2, float& sumT, float& sumP) const = 0;
+    // The sums of `length` days from each day of `starts`, each as SumDays gives it.
+    virtual void SumPeriods(std::span<const std::int32_t> starts, std::int32_t length,
+                            std::span<float> sumT, std::span<float> sumP) const {
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            SumDays(starts[i], starts[i] + length - 1, sumT[i], sumP[i]);
+        }
+    }
 };
 
 // Opens the daily values of an area (1-based number) once; throws EFileError.
