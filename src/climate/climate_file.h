@@ -32,10 +32,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tessaret {
@@ -92,6 +95,19 @@ private:
     std::int64_t size_ = 0;
 };
 
+// Storage whose resize leaves new elements as they are: the days are read from the
+// file straight into it, and zeroing them first would only be overwritten.
+template <class T> struct UnfilledAllocator : std::allocator<T> {
+    static_assert(std::is_trivially_copyable_v<T>);
+    template <class U> struct rebind { using other = UnfilledAllocator<U>; };
+    UnfilledAllocator() = default;
+    template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // A whole climate file in memory, checked once. See the top of this header.
 class TClimateSeries {
 public:
@@ -116,7 +132,7 @@ private:
     std::string label_;
     std::int32_t first_ = 0;
     std::int32_t last_ = -1;
-    std::vector<ClimateValues> days_;
+    std::vector<ClimateValues, UnfilledAllocator<ClimateValues>> days_;
 };
 
 // The bytes of a climate file from `first` to `last` (day counts, first <=
