@@ -388,6 +388,12 @@ bool TaLinearProgrammingSolution::Pivot(int q, int e) {
             return false;
         }
     }
+    if (!searchColumns_.empty()) {
+        // The search reads neither the phase I row nor an objective entry other than as
+        // zero or not, and the objective row, which it never changes, holds zeros in
+        // every basic column already.
+        return true;
+    }
     for (int i = 1; i <= mUse_ + 1; ++i) {
         T(mUse_ + 2, basis_[i]) = 0.0L;
         T(mUse_ + 3, basis_[i]) = 0.0L;
