@@ -206,10 +206,15 @@ std::string ReadableDefinitionText(const DefinitionInput& input) {
     return ReadableText(BuildLines(input));
 }
 
-void WriteDefinitionFiles(const std::filesystem::path& dir, const DefinitionInput& input) {
+std::pair<std::string, std::string> DefinitionAndReadableTexts(const DefinitionInput& input) {
     const DefinitionLines lines = BuildLines(input);
-    WriteFileAtomicallyOrThrow(StudyFile(dir, kDefinitionFileName), DefinitionText(lines));
-    WriteFileAtomicallyOrThrow(StudyFile(dir, kReadableDefinitionFileName), ReadableText(lines));
+    return {DefinitionText(lines), ReadableText(lines)};
+}
+
+void WriteDefinitionFiles(const std::filesystem::path& dir, const DefinitionInput& input) {
+    const auto [definition, readable] = DefinitionAndReadableTexts(input);
+    WriteFileAtomicallyOrThrow(StudyFile(dir, kDefinitionFileName), definition);
+    WriteFileAtomicallyOrThrow(StudyFile(dir, kReadableDefinitionFileName), readable);
 }
 
 namespace {

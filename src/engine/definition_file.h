@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaret {
@@ -62,6 +63,8 @@ void WriteDefinitionFiles(const std::filesystem::path& dir, const DefinitionInpu
 // The two texts, for tests and previews.
 std::string DefinitionFileText(const DefinitionInput& input);
 std::string ReadableDefinitionText(const DefinitionInput& input);
+// Both texts from one pass over the input: {definition, readable}.
+std::pair<std::string, std::string> DefinitionAndReadableTexts(const DefinitionInput& input);
 
 struct DefinitionConstraint {
     bool Defined = false;

@@ -3,6 +3,8 @@
 
 #include "engine/definition_file.h"
 
+#include <utility>
+
 namespace tessaret {
 
 namespace {
@@ -34,8 +36,8 @@ void WriteRunDefinition(const std::filesystem::path& dir, const RunDefinition& r
 }
 
 RunDefinitionTexts DefinitionTextsOf(const RunDefinition& run) {
-    const DefinitionInput in = InputOf(run);
-    return {DefinitionFileText(in), ReadableDefinitionText(in)};
+    auto [definition, readable] = DefinitionAndReadableTexts(InputOf(run));
+    return {std::move(definition), std::move(readable)};
 }
 
 } // namespace tessaret
