@@ -56,12 +56,21 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tessaret::ui::ConfigureApplication();
 
-    tessaret::ui::SingleInstance instance;
+    // A measured start is a start of its own: it neither raises a running
+    // program nor answers a later start.
+    const bool measured = tessaret::ui::QuitAfterFirstPaintRequested();
+    tessaret::ui::SingleInstance instance(
+        measured ? tessaret::ui::SingleInstance::DefaultName() +
+                       QString("-measured-%1").arg(QCoreApplication::applicationPid())
+                 : tessaret::ui::SingleInstance::DefaultName());
     if (instance.NotifyRunning()) {
         return 0;
     }
     tessaret::ui::TMainWindow window(tessaret::ui::ProgramPaths::Detect());
     instance.Listen(&window);
+    if (measured) {
+        tessaret::ui::QuitAfterFirstPaint(&window);
+    }
     window.show();
     return QApplication::exec();
 }

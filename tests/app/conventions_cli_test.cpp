@@ -138,6 +138,26 @@ TEST(CliConventions, OtherProgramsAnswerVersionAndHelp) {
     EXPECT_EQ(RunProgram(work, gui, "--version", "/dev/full").status, 74);
 }
 
+// Asked to by TESSARET_QUIT_AFTER_FIRST_PAINT (what bench/startup-cost
+// measures), the desktop program opens the study its settings name, paints its
+// main window once and ends by itself with status 0; it would otherwise run
+// until the timeout.
+TEST(CliConventions, DesktopEndsAfterItsFirstPaintWhenAsked) {
+    TempDir work;
+    TempDir program; // the settings lie beside the program
+    fs::copy_file(TESSARET_GUI, program / "tessaret");
+    const std::string settings =
+        "[main]\r\nApplicationDirectory=" + ExampleStudy().path().string() + "\r\n";
+    program.Write("ROZUZIZA.INI", settings);
+    const CliRun r = RunProgram(work,
+                                "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                                "TESSARET_QUIT_AFTER_FIRST_PAINT=1 timeout 30 " +
+                                    Quoted(program / "tessaret"),
+                                "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(program.Read("ROZUZIZA.INI"), settings); // the same study, nothing else written
+}
+
 // The two steps give what the one step gives: the definition file written by
 // --prepare-only, run by `weights`, writes the same weights file.
 TEST(CliConventions, PrepareOnlyThenWeightsIsCalculate) {
