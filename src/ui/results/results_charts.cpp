@@ -384,8 +384,6 @@ void RenderChart(QPainter& painter, QChart* chart, const QRectF& target, int res
     // dots per inch, so that titles and labels fit at their usual font size.
     const QSizeF size = target.size() * 125.0 / resolution;
     chart->resize(size);
-    QApplication::processEvents();
-    chart->layout()->activate();
     scene.render(&painter, target, QRectF(QPointF(0, 0), size));
 }
 
