@@ -413,11 +413,18 @@ public:
         f.setBold(bold);
         painter_.setFont(f);
         const QFontMetricsF metrics(f, &writer_);
+        const double spacing = metrics.lineSpacing();
+        const bool noNegativeLeading = metrics.leading() >= 0;
         for (const QString& line : text.split('\n')) {
-            // A line wider than the page (a long study path) wraps.
-            const double h = std::max(
-                metrics.lineSpacing(),
-                metrics.boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, line).height());
+            // A line wider than the page (a long study path) wraps; one that
+            // is plainly narrower takes one line's spacing, without the
+            // costlier measure of how it would wrap.
+            const double h = noNegativeLeading && metrics.horizontalAdvance(line) < width_ - 1
+                                 ? spacing
+                                 : std::max(spacing, metrics
+                                                         .boundingRect(QRectF(0, 0, width_, 1e6),
+                                                                       Qt::TextWordWrap, line)
+                                                         .height());
             if (y + h > height_) {
                 NewPage();
             }
