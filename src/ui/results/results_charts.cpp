@@ -6,7 +6,6 @@
 #include "modules/results/weighted_stats.h"
 #include "ui/common/ui_common.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
