@@ -714,7 +714,8 @@ bool Mendable(LpStatus s) {
 } // namespace
 
 int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
-                         std::span<const LpRowKind> kinds, int n) {
+                         std::span<const LpRowKind> kinds, int n,
+                         std::vector<double>* certificate) {
     if (rows.empty() || kinds.size() != rows.size() || n < 1) {
         return 0;
     }
@@ -723,7 +724,7 @@ int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
             return 0;
         }
     }
-    RowPrefixGuess guess(n, static_cast<int>(rows.size()));
+    RowPrefixGuess guess(n, static_cast<int>(rows.size()), certificate != nullptr);
     std::vector<double> c(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         std::copy(rows[i].begin(), rows[i].end() - 1, c.begin());
@@ -731,6 +732,9 @@ int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
         case RowPrefixGuess::Outcome::Met:
             break;
         case RowPrefixGuess::Outcome::NotMet:
+            if (certificate != nullptr) {
+                *certificate = guess.Certificate();
+            }
             return static_cast<int>(i);
         case RowPrefixGuess::Outcome::GaveUp:
             return 0;
@@ -739,8 +743,67 @@ int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
     return static_cast<int>(rows.size());
 }
 
-int TaLinearProgrammingSolution::PredictedRowsInUse() const {
-    return GuessRowsMetTogether(rows_, kinds_, n_);
+int TaLinearProgrammingSolution::PredictedRowsInUse(std::vector<double>& certificate) const {
+    return GuessRowsMetTogether(rows_, kinds_, n_, &certificate);
+}
+
+bool TaLinearProgrammingSolution::CannotBeMetTogether(int k, std::span<const double> y) const {
+    return RowsCannotBeMetTogether(rows_, kinds_, k, y, eps_);
+}
+
+bool RowsCannotBeMetTogether(const std::vector<std::vector<long double>>& rows,
+                             std::span<const LpRowKind> kinds, int k, std::span<const double> y,
+                             long double eps) {
+    const int m = static_cast<int>(rows.size());
+    if (m < 1 || kinds.size() != rows.size()) {
+        return false;
+    }
+    const int n = static_cast<int>(rows[0].size()) - 1;
+    // The first row must bound the weights: all of them sum to its right-hand side.
+    if (n < 1 || k < 1 || k > m || static_cast<int>(y.size()) != k ||
+        kinds[0] != LpRowKind::Equality ||
+        !std::all_of(rows[0].begin(), rows[0].end() - 1, [](long double v) { return v == 1.0L; }) ||
+        std::any_of(rows.begin(), rows.begin() + k, [&](const std::vector<long double>& row) {
+            return static_cast<int>(row.size()) != n + 1;
+        })) {
+        return false;
+    }
+    // A point that phase I could end with meets every row within eps with x >= 0:
+    // a.x + sigma s = b + e, s >= 0, |e| <= eps. Then sum_i y_i (a_i.x + sigma_i s_i)
+    // is sum_i y_i b_i + sum_i y_i e_i, at least beta - eps |y|; but with x summing to
+    // at most `total` and each slack bounded by its row, the left side is at most
+    // max_j g_j * total plus the slacks' share. Where the first exceeds the second (by
+    // far more than the rounding of these sums), no such point exists.
+    const long double total = rows[0][n] + eps;
+    std::vector<long double> g(static_cast<std::size_t>(n), 0.0L);
+    long double beta = 0.0L;
+    long double weight = 0.0L; // sum of |y_i|
+    long double slacks = 0.0L; // the most the slacks can add
+    long double size = 0.0L;   // the magnitude of every term, for the rounding
+    for (int i = 0; i < k; ++i) {
+        const long double yi = y[static_cast<std::size_t>(i)];
+        if (!std::isfinite(yi)) {
+            return false;
+        }
+        const std::vector<long double>& row = rows[i];
+        long double largest = 0.0L;
+        for (int j = 0; j < n; ++j) {
+            g[static_cast<std::size_t>(j)] += yi * row[j];
+            largest = std::max(largest, std::fabs(row[j]));
+        }
+        beta += yi * row[n];
+        weight += std::fabs(yi);
+        const long double reach = std::fabs(row[n]) + eps + largest * total;
+        size += std::fabs(yi) * reach;
+        if (kinds[i] != LpRowKind::Equality) {
+            const long double h = kinds[i] == LpRowKind::AtMost ? yi : -yi;
+            if (h > 0.0L) {
+                slacks += h * reach;
+            }
+        }
+    }
+    const long double most = *std::max_element(g.begin(), g.end());
+    return beta - eps * weight > std::max(most, 0.0L) * total + slacks + 1E-12L * size;
 }
 
 void TaLinearProgrammingSolution::Solve() {
@@ -752,8 +815,9 @@ void TaLinearProgrammingSolution::Solve() {
     // from a freshly built tableau, so the one that stays is the very run that
     // dropping one row at a time ends with, with its status and message. Left as
     // it is: a status that ends the run (unbounded, no artificial alternate, not
-    // terminating, ...) at a row count the search skips would have ended dropping
-    // one row at a time there first; none arose in thousands of random problems.
+    // terminating, ...) at a row count the search skips, or at the one row more
+    // than the guess that a proof spares, would have ended dropping one row at a
+    // time there first; none arose in thousands of random problems.
     int lo = 0;
     int hi = m_ + 1;
     int last = 0; // the rows of the phase I the tableau holds
@@ -764,12 +828,19 @@ void TaLinearProgrammingSolution::Solve() {
         last = rows;
         (Mendable(s) ? hi : lo) = rows;
     };
-    const int guess = PredictedRowsInUse();
+    std::vector<double> certificate;
+    const int guess = PredictedRowsInUse(certificate);
     if (guess >= 1) {
         // One row more first, so that the run at the guess, when it passes, is the
-        // one the tableau keeps.
+        // one the tableau keeps. That run is spared when the guess's multipliers
+        // prove, in extended precision, that no point meets those rows within the
+        // tolerance phase I's result is checked with: it could not have passed.
         if (guess < m_) {
-            test(guess + 1);
+            if (CannotBeMetTogether(guess + 1, certificate)) {
+                hi = guess + 1;
+            } else {
+                test(guess + 1);
+            }
         }
         if (hi <= guess + 1) {
             test(guess);

@@ -119,8 +119,12 @@ private:
     bool CheckLpSolution(const std::vector<long double>& x, std::span<const int> placed) const;
     void EnumerateOptima();
     // The rows in use (1..m) that phase I is expected to pass with, from a quicker
-    // solve in double precision; 0 for no guess.
-    int PredictedRowsInUse() const;
+    // solve in double precision; 0 for no guess. Below m, `certificate` receives the
+    // multipliers that show one row more cannot be met (see CannotBeMetTogether).
+    int PredictedRowsInUse(std::vector<double>& certificate) const;
+    // True when the multipliers y of the first k rows prove that no x >= 0 meets
+    // them all within eps_, so that phase I on them cannot pass.
+    bool CannotBeMetTogether(int k, std::span<const double> y) const;
     std::vector<std::uint32_t> BasisSet() const;
     bool IsArtificial(int col) const { return col > n_ && col <= n_ + a_ + 1; }
 
@@ -175,8 +179,19 @@ struct LpResult {
 // A quick guess of how many leading rows (n coefficients and the right-hand side each,
 // in priority order) can be met together with x >= 0; 0 for no guess. The solver
 // confirms it with its own phase I runs, so a wrong guess costs time, never a result.
+// Below the number of rows, `certificate` (when given) receives the guess's
+// multipliers of the rows up to the first that cannot be met.
 int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
-                         std::span<const LpRowKind> kinds, int n);
+                         std::span<const LpRowKind> kinds, int n,
+                         std::vector<double>* certificate = nullptr);
+
+// True when the multipliers y of the first k rows (normalised as the solver holds
+// them, the first row the sum of all x) prove, in extended precision, that no x >= 0
+// meets those rows within eps: sum_i y_i b_i exceeds, by more than the rounding,
+// the most that sum_i y_i (a_i.x + slack) can reach.
+bool RowsCannotBeMetTogether(const std::vector<std::vector<long double>>& rows,
+                             std::span<const LpRowKind> kinds, int k, std::span<const double> y,
+                             long double eps);
 
 // objective: J entries 0 or 1. May raise EInternalError with a status message.
 LpResult SolveLp(const LpEquations& table, std::span<const float> objective, int maxOptima,

@@ -22,10 +22,11 @@ TESSARET_VECTOR_CLONES void SubtractMultiple(double* row, const double* pivot, d
 
 } // namespace
 
-RowPrefixGuess::RowPrefixGuess(int n, int rows)
+RowPrefixGuess::RowPrefixGuess(int n, int rows, bool certificate)
     : n_(static_cast<std::size_t>(std::max(n, 0))),
       capacity_(static_cast<std::size_t>(std::max(rows, 0))), artificial_(n_ + capacity_),
-      rhs_(artificial_ + 1), width_(rhs_ + 1) {
+      multipliers_(artificial_ + 1), rhs_(multipliers_ + (certificate ? capacity_ : 0)),
+      width_(rhs_ + 1) {
     tab_.reserve(capacity_ * width_);
 }
 
@@ -82,6 +83,9 @@ RowPrefixGuess::Outcome RowPrefixGuess::Join(std::span<const double> c, double b
     }
     row[rhs_] = b;
     const std::size_t slack = n_ + joined_;
+    if (multipliers_ < rhs_) {
+        row[multipliers_ + joined_] = 1.0;
+    }
     ++joined_;
     if (kind != LpRowKind::Equality) {
         row[slack] = kind == LpRowKind::AtMost ? 1.0 : -1.0;
@@ -123,6 +127,9 @@ RowPrefixGuess::Outcome RowPrefixGuess::Join(std::span<const double> c, double b
         }
         if (enter == width_) {
             if (z[rhs_] > tolerance) {
+                if (multipliers_ < rhs_) {
+                    certificate_.assign(z + multipliers_, z + multipliers_ + joined_);
+                }
                 return Outcome::NotMet;
             }
             // At zero: out of the basis through any other column, or the row repeats

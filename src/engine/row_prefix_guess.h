@@ -27,11 +27,20 @@ public:
         GaveUp, // no answer within the step limit: no guess
     };
 
-    // n variables; at most `rows` rows will join.
-    RowPrefixGuess(int n, int rows);
+    // n variables; at most `rows` rows will join; `certificate`: keep what the
+    // certificate of a row that cannot be met needs (a column per row).
+    RowPrefixGuess(int n, int rows, bool certificate = false);
 
     // The row c . x (=, <=, >=) b joins.
     Outcome Join(std::span<const double> c, double b, LpRowKind kind);
+
+    // After NotMet: one multiplier per row joined (in joining order, the last one
+    // included) whose combination of the rows shows, within the guess's precision,
+    // that they cannot be met together: the combined coefficients of x and of the
+    // slacks are at most about 0 while the combined right-hand side is positive.
+    // Callers that skip work on it check it in their own arithmetic.
+    // Empty unless asked for at construction.
+    const std::vector<double>& Certificate() const { return certificate_; }
 
 private:
     double* Row(std::size_t r) { return tab_.data() + r * width_; }
@@ -44,10 +53,13 @@ private:
     std::size_t capacity_;
     std::size_t joined_ = 0; // rows joined: the next inequality's slack is n_ + joined_
     std::size_t artificial_; // the column of the joining row's artificial variable
+    // The first of one column per row joined: how much of that row each row holds.
+    std::size_t multipliers_;
     std::size_t rhs_;
     std::size_t width_;
     std::vector<double> tab_; // a row of width_ per row in the basis
     std::vector<std::size_t> basis_;
+    std::vector<double> certificate_;
 };
 
 } // namespace tessaret

@@ -299,5 +299,48 @@ TEST(LpRowGuess, RowsMetTogether) {
     EXPECT_EQ(GuessRowsMetTogether({{1, 1}}, std::vector<K>{E}, 3), 0); // a short row
 }
 
+// The multipliers the guess gives for rows that cannot be met together prove it when
+// checked in extended precision; multipliers that prove nothing, rows within the
+// tolerance of being met, and rows without a first row summing every x are refused.
+TEST(LpRowGuess, MultipliersProveRowsCannotBeMet) {
+    using K = LpRowKind;
+    const auto E = K::Equality, M = K::AtMost, L = K::AtLeast;
+    const std::vector<long double> sum{1, 1, 1, 3};
+    const std::vector<std::vector<long double>> rows{
+        sum, {1, 0, 0, 0.5L}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const std::vector<K> kinds{E, M, M, M};
+    std::vector<double> y;
+    ASSERT_EQ(GuessRowsMetTogether(rows, kinds, 3, &y), 3);
+    ASSERT_EQ(y.size(), 4u);
+    EXPECT_TRUE(RowsCannotBeMetTogether(rows, kinds, 4, y, 1E-6L));
+    EXPECT_FALSE(RowsCannotBeMetTogether(rows, kinds, 4, std::vector<double>(4, 0.0), 1E-6L));
+    std::vector<double> flipped = y;
+    for (double& v : flipped) {
+        v = -v;
+    }
+    EXPECT_FALSE(RowsCannotBeMetTogether(rows, kinds, 4, flipped, 1E-6L));
+    EXPECT_FALSE(RowsCannotBeMetTogether(rows, kinds, 3, {y.data(), 3}, 1E-6L));
+    // Short of the sum by a hair: within the tolerance the solver's result is checked
+    // with, so phase I could pass; by more than it, it could not.
+    for (const auto& [shortBy, proven] : {std::pair{5E-7L, false}, std::pair{1E-3L, true}}) {
+        std::vector<std::vector<long double>> close = rows;
+        close[3][3] = 1.5L - shortBy;
+        std::vector<double> z;
+        if (GuessRowsMetTogether(close, kinds, 3, &z) == 3) {
+            EXPECT_EQ(RowsCannotBeMetTogether(close, kinds, 4, z, 1E-6L), proven) << shortBy;
+        } else {
+            EXPECT_FALSE(proven) << shortBy;
+        }
+    }
+    // Without a first row that sums every x the weights are not bounded: no proof.
+    std::vector<std::vector<long double>> unbounded = rows;
+    unbounded[0] = {1, 1, 0, 3};
+    EXPECT_FALSE(RowsCannotBeMetTogether(unbounded, kinds, 4, y, 1E-6L));
+    const std::vector<std::vector<long double>> atLeast{sum, {1, 0, 0, 2}, {0, 1, 0, 2}};
+    std::vector<double> w;
+    ASSERT_EQ(GuessRowsMetTogether(atLeast, std::vector<K>{E, L, L}, 3, &w), 2);
+    EXPECT_TRUE(RowsCannotBeMetTogether(atLeast, std::vector<K>{E, L, L}, 3, w, 1E-6L));
+}
+
 } // namespace
 } // namespace tessaret
