@@ -641,13 +641,15 @@ void TaLinearProgrammingSolution::EnumerateOptima() {
             }
             const std::span<const std::uint32_t> stored = visited.Load(current - 1);
             set.assign(stored.begin(), stored.end());
-            for (int j = 1; j < cols_; ++j) {
-                if (TestBit(set, j) || T(objectiveRow, j) != 0.0L) {
+            // The columns of zero reduced cost, in increasing order: the search columns
+            // but the right-hand side.
+            for (const int j : searchColumns_) {
+                if (j == cols_ || TestBit(set, j)) {
                     continue;
                 }
                 bool any = false;
                 for (int r = 1; r <= mUse_ + 1; ++r) {
-                    if (T(r, j) == 0.0L) {
+                    if (IsZero(T(r, j))) {
                         continue;
                     }
                     any = true;
