@@ -356,22 +356,36 @@ void FileGeneration::Commit(std::string_view first) {
                              FileFault::Unwritable);
         }
     }
+    // True when no journal is left.
     const auto dropJournal = [&] {
-        if (!journal.empty() && ::unlink(journal.c_str()) == 0) {
-            SyncDirectory(dir_);
+        if (journal.empty()) {
+            return true;
         }
+        if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+            return false;
+        }
+        SyncDirectory(dir_);
+        return true;
     };
     const auto putBack = [&](const std::string& verb, const fs::path& file, int error) {
+        bool whole = true;
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
             if (it->Done && it->Backup) {
-                ::rename(it->Backup->c_str(), it->Target.c_str());
-                it->Backup.reset();
-            } else if (it->Done && !it->Existed) {
-                RemoveQuietly(it->Target);
+                if (::rename(it->Backup->c_str(), it->Target.c_str()) == 0) {
+                    it->Backup.reset();
+                } else {
+                    whole = false;
+                }
+            } else if (it->Done && !it->Existed && ::unlink(it->Target.c_str()) != 0 &&
+                       errno != ENOENT) {
+                whole = false;
             }
         }
-        dropJournal();
-        removeBackups();
+        // What could not be put back now is put back by the next holder of the
+        // study's lock, from the journal and the second names it names.
+        if (whole && dropJournal()) {
+            removeBackups();
+        }
         throw EFileError(fmt::format("Cannot {} {}: {}", verb, file.string(), SystemReason(error)),
                          FileFault::Unwritable);
     };
@@ -397,8 +411,15 @@ void FileGeneration::Commit(std::string_view first) {
         }
     }
     // All in place and on disk: the journal goes before the second names, so
-    // that it never names a second name that is gone.
-    dropJournal();
+    // that it never names a second name that is gone. A journal that stays
+    // would have the next holder of the lock put back only part of the old
+    // files: the second names stay with it, so that it puts back all of them,
+    // and the generation is reported as failed.
+    if (!dropJournal()) {
+        const int error = errno;
+        throw EFileError(fmt::format("Cannot delete {}: {}", journal.string(), SystemReason(error)),
+                         FileFault::Unwritable);
+    }
     removeBackups();
 }
 
