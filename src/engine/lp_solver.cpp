@@ -745,14 +745,6 @@ int GuessRowsMetTogether(const std::vector<std::vector<long double>>& rows,
     return static_cast<int>(rows.size());
 }
 
-int TaLinearProgrammingSolution::PredictedRowsInUse(std::vector<double>& certificate) const {
-    return GuessRowsMetTogether(rows_, kinds_, n_, &certificate);
-}
-
-bool TaLinearProgrammingSolution::CannotBeMetTogether(int k, std::span<const double> y) const {
-    return RowsCannotBeMetTogether(rows_, kinds_, k, y, eps_);
-}
-
 bool RowsCannotBeMetTogether(const std::vector<std::vector<long double>>& rows,
                              std::span<const LpRowKind> kinds, int k, std::span<const double> y,
                              long double eps) {
@@ -831,14 +823,14 @@ void TaLinearProgrammingSolution::Solve() {
         (Mendable(s) ? hi : lo) = rows;
     };
     std::vector<double> certificate;
-    const int guess = PredictedRowsInUse(certificate);
+    const int guess = GuessRowsMetTogether(rows_, kinds_, n_, &certificate);
     if (guess >= 1) {
         // One row more first, so that the run at the guess, when it passes, is the
         // one the tableau keeps. That run is spared when the guess's multipliers
         // prove, in extended precision, that no point meets those rows within the
         // tolerance phase I's result is checked with: it could not have passed.
         if (guess < m_) {
-            if (CannotBeMetTogether(guess + 1, certificate)) {
+            if (RowsCannotBeMetTogether(rows_, kinds_, guess + 1, certificate, eps_)) {
                 hi = guess + 1;
             } else {
                 test(guess + 1);

@@ -118,13 +118,6 @@ private:
     void ExtractSolution(std::vector<long double>& x, std::vector<int>& placed) const;
     bool CheckLpSolution(const std::vector<long double>& x, std::span<const int> placed) const;
     void EnumerateOptima();
-    // The rows in use (1..m) that phase I is expected to pass with, from a quicker
-    // solve in double precision; 0 for no guess. Below m, `certificate` receives the
-    // multipliers that show one row more cannot be met (see CannotBeMetTogether).
-    int PredictedRowsInUse(std::vector<double>& certificate) const;
-    // True when the multipliers y of the first k rows prove that no x >= 0 meets
-    // them all within eps_, so that phase I on them cannot pass.
-    bool CannotBeMetTogether(int k, std::span<const double> y) const;
     std::vector<std::uint32_t> BasisSet() const;
     bool IsArtificial(int col) const { return col > n_ && col <= n_ + a_ + 1; }
 

@@ -125,10 +125,7 @@ public:
     std::int32_t FirstDay() const override { return series_.First(); }
     std::int32_t LastDay() const override { return series_.Last(); }
     void SumDays(std::int32_t d1, std::int32_t d2, float& sumT, float& sumP) const override {
-        if (!series_.Contains(d1) || !series_.Contains(d2)) {
-            throw EFileError(label_ + ": days " + DateText(TDate{d1}) + " to " +
-                             DateText(TDate{d2}) + " lie outside the record");
-        }
+        RequireDays(d1, d2);
         sumT = 0;
         sumP = 0;
         if (d2 < d1) {
@@ -147,10 +144,7 @@ public:
         std::vector<const ClimateValues*> from(starts.size());
         for (std::size_t i = 0; i < starts.size(); ++i) {
             const std::int32_t d2 = starts[i] + length - 1;
-            if (!series_.Contains(starts[i]) || !series_.Contains(d2)) {
-                throw EFileError(label_ + ": days " + DateText(TDate{starts[i]}) + " to " +
-                                 DateText(TDate{d2}) + " lie outside the record");
-            }
+            RequireDays(starts[i], d2);
             from[i] = length > 0 ? series_.Days(starts[i], d2).data() : nullptr;
         }
         const auto days = static_cast<std::size_t>(std::max(length, 0));
@@ -187,6 +181,13 @@ public:
     }
 
 private:
+    void RequireDays(std::int32_t d1, std::int32_t d2) const {
+        if (!series_.Contains(d1) || !series_.Contains(d2)) {
+            throw EFileError(label_ + ": days " + DateText(TDate{d1}) + " to " +
+                             DateText(TDate{d2}) + " lie outside the record");
+        }
+    }
+
     TClimateSeries series_;
     std::string label_;
 };

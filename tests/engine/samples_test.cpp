@@ -60,6 +60,13 @@ SeriesWindow Window(std::int32_t forecastStart, int histDay, int histMonth, int 
     return w;
 }
 
+// The usable years of one area whose data cover `range`, for a statement about `season`.
+UsableYearList UsableYearsOf(const SeriesWindow& w, const PeriodDays& season,
+                             const AreaDataRange& range) {
+    const AreaPeriod period{1, season.Start, season.End};
+    return FindUsableYears(w, {&period, 1}, {&range, 1});
+}
+
 TEST(StatementPeriod, SeasonAcrossTheYearEndEndsInTheNextYear) {
     const PeriodDays p = StatementPeriodDays(1, 12, 28, 2, 5);
     EXPECT_EQ(p.Start, Day(1, 12, 2005));
@@ -137,10 +144,9 @@ TEST(PeriodSamples, SameKeySharesOneRecordWhateverTheVariable) {
 TEST(PeriodSamples, MeansOfUsableAndReferenceYears) {
     // Data end in the middle of the 2000 season: 29 of 30 reference years.
     const AreaDataRange range{Day(1, 1, 1950), Day(15, 2, 2001)};
-    const SeriesWindow w = Window(Day(1, 12, 2005), 1, 12, 1990, 3);
     const PeriodDays season = StatementPeriodDays(1, 12, 28, 2, 5);
-    const AreaPeriod period{1, season.Start, season.End};
-    const UsableYearList usable = FindUsableYears(w, {&period, 1}, {&range, 1});
+    const UsableYearList usable =
+        UsableYearsOf(Window(Day(1, 12, 2005), 1, 12, 1990, 3), season, range);
     ASSERT_EQ(usable.Count(), 3);
 
     SampleTable t;
@@ -165,10 +171,9 @@ TEST(PeriodSamples, MeansOfUsableAndReferenceYears) {
 
 TEST(PeriodSamples, StatementsAboutOnePeriodReadItsDaysOnceWithTheMeansOfTheirOwn) {
     const AreaDataRange range{Day(1, 1, 1950), Day(31, 12, 2007)};
-    const SeriesWindow w = Window(Day(1, 6, 2008), 1, 6, 2003, 3);
     const PeriodDays season = StatementPeriodDays(1, 6, 31, 8, 5);
-    const AreaPeriod period{1, season.Start, season.End};
-    const UsableYearList usable = FindUsableYears(w, {&period, 1}, {&range, 1});
+    const UsableYearList usable =
+        UsableYearsOf(Window(Day(1, 6, 2008), 1, 6, 2003, 3), season, range);
     ASSERT_EQ(usable.Count(), 3);
     // The same season with two reference periods, and a longer one from the same day.
     const SampleKey keys[] = {{season.Start, season.End, 1971, 2000, 1},

@@ -413,17 +413,19 @@ public:
         painter_.setFont(f);
         const QFontMetricsF metrics(f, &writer_);
         const double spacing = metrics.lineSpacing();
-        const bool noNegativeLeading = metrics.leading() >= 0;
+        // A line wider than the page (a long study path) wraps; one that is
+        // plainly narrower takes one line's spacing, without the costlier
+        // measure of how it would wrap.
+        const auto heightOf = [&](const QString& line) {
+            if (metrics.leading() >= 0 && metrics.horizontalAdvance(line) < width_ - 1) {
+                return spacing;
+            }
+            const QRectF wrapped =
+                metrics.boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, line);
+            return std::max(spacing, wrapped.height());
+        };
         for (const QString& line : text.split('\n')) {
-            // A line wider than the page (a long study path) wraps; one that
-            // is plainly narrower takes one line's spacing, without the
-            // costlier measure of how it would wrap.
-            const double h = noNegativeLeading && metrics.horizontalAdvance(line) < width_ - 1
-                                 ? spacing
-                                 : std::max(spacing, metrics
-                                                         .boundingRect(QRectF(0, 0, width_, 1e6),
-                                                                       Qt::TextWordWrap, line)
-                                                         .height());
+            const double h = heightOf(line);
             if (y + h > height_) {
                 NewPage();
             }
