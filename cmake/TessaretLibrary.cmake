@@ -19,10 +19,10 @@ function(tessaret_library name)
 endfunction()
 
 # Test code is compiled without optimisation in every build type (the
-# libraries under test keep theirs) and with line tables only, and the headers nearly every test file
-# parses (GoogleTest, fmt, the standard library) are precompiled once per test
-# program, and its files are compiled six to a unit: together they take the
-# time the tests need to build to a third.
+# libraries under test keep theirs) and with line tables only; the headers
+# nearly every test file parses (GoogleTest, fmt, the standard library) are
+# precompiled once per test program, and its files are compiled six to a
+# unit: together they take the time the tests need to build to a third.
 function(tessaret_test_build_options name)
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0> -g1)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
